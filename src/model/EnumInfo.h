@@ -12,14 +12,17 @@ namespace q4726 {
 // The value names of one enumeration in ordinal order: what a setting of that type shows and accepts.
 class EnumInfo {
 public:
-    EnumInfo(QString typeName, QStringList names) : m_typeName(std::move(typeName)), m_names(std::move(names)) {}
+    EnumInfo(QString typeName, QStringList names)
+        : m_typeName(std::move(typeName)), m_names(std::move(names)) {}
 
     const QString& typeName() const { return m_typeName; }
     int count() const { return int(m_names.size()); }
     const QStringList& names() const { return m_names; }
 
     // Empty for an ordinal outside the enumeration.
-    QString nameOf(int ordinal) const { return ordinal >= 0 && ordinal < count() ? m_names.at(ordinal) : QString(); }
+    QString nameOf(int ordinal) const {
+        return ordinal >= 0 && ordinal < count() ? m_names.at(ordinal) : QString();
+    }
 
     // -1 when no value has that name; names are compared without regard to case.
     int indexOf(const QString& name) const {
