@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+#include "platform/Error.h"
+
+struct _xmlDoc;
+
+namespace q4726 {
+
+// A file that could not be loaded as XML; the message names the file and the reason.
+class XmlLoadError : public Error {
+public:
+    enum Kind { Unreadable, TooLarge, Doctype, Encoding, Malformed };
+    XmlLoadError(Kind kind, QString message) : Error(std::move(message)), m_kind(kind) {}
+    Kind kind() const { return m_kind; }
+
+private:
+    Kind m_kind;
+};
+
+// A parsed document and the encoding its declaration names (empty when it names none).
+class XmlDocument {
+public:
+    ~XmlDocument();
+    XmlDocument(const XmlDocument&) = delete;
+    XmlDocument& operator=(const XmlDocument&) = delete;
+
+    _xmlDoc* doc() const { return m_doc; }
+    const QString& declaredEncoding() const { return m_encoding; }
+
+private:
+    friend std::unique_ptr<XmlDocument> parseXml(const QByteArray&, const QString&);
+    XmlDocument(_xmlDoc* doc, QString encoding) : m_doc(doc), m_encoding(std::move(encoding)) {}
+    _xmlDoc* m_doc;
+    QString m_encoding;
+};
+
+// The size above which a file is refused before it is parsed.
+constexpr qint64 kDefaultMaxXmlBytes = 16 * 1024 * 1024;
+
+// Parses without network access, DTD loading or entity substitution; a document type declaration (and with it
+// any entity declaration) is refused. Throws XmlLoadError; `fileName` names the file in messages.
+std::unique_ptr<XmlDocument> parseXml(const QByteArray& bytes, const QString& fileName);
+
+// Reads the file, refusing one larger than maxBytes, and parses it as parseXml does.
+std::unique_ptr<XmlDocument> loadXmlFile(const QString& path, qint64 maxBytes = kDefaultMaxXmlBytes);
+
+} // namespace q4726
