@@ -419,7 +419,7 @@ void Dataset::startInsert() {
     if (m_master && m_master->m_state == State::Insert)
         m_master->post();
     if (m_master && !m_master->currentNode())
-        throw RowStoreError(QStringLiteral("Não há registo mestre para um novo registo de %1.").arg(name()));
+        throw RowStoreError(QStringLiteral("Não há registo mestre para o novo registo de %1.").arg(name()));
     const auto& schema = m_store->m_schema[size_t(m_index)];
     if (schema.isRoot && recordCount() > 0)
         throw RowStoreError(QStringLiteral("O conjunto de dados %1 só tem um registo.").arg(name()));
@@ -608,7 +608,7 @@ void RowStore::openEmpty(const QString& encoding) {
 
 void RowStore::setEncoding(const QString& name) {
     if (!m_open)
-        throw RowStoreError(QStringLiteral("O ficheiro %1 está fechado.").arg(m_mapping.fileTitle));
+        throw RowStoreError(QStringLiteral("O %1 está fechado.").arg(m_mapping.fileTitle));
     m_encoding = XmlEncoding::forName(name);
     m_declared = name;
     ++m_changes;
@@ -616,7 +616,7 @@ void RowStore::setEncoding(const QString& name) {
 
 void RowStore::applyUpdates() {
     if (!m_open)
-        throw RowStoreError(QStringLiteral("O ficheiro %1 está fechado.").arg(m_mapping.fileTitle));
+        throw RowStoreError(QStringLiteral("O %1 está fechado.").arg(m_mapping.fileTitle));
     for (int top : m_topDatasets)
         m_datasets[size_t(top)]->checkBrowseMode();
     if (m_batchDepth > 0) {

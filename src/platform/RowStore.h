@@ -86,7 +86,7 @@ public:
     int changeCount() const;
 
     // The value cut to the field's width where that splits no character reference and no surrogate pair, for
-    // callers that are specified to keep only the first characters of a value.
+    // callers that are meant to keep only the first characters of a value.
     QString fitted(const QString& field, const QString& value) const;
 
 private:
@@ -117,6 +117,8 @@ private:
 };
 
 // An in-memory tree of datasets filled from one XML file through its mapping and written back to it whole.
+// Rows are written in file order: as they were read, a new row (or one whose key changed) before the first
+// row of its list that is shown after it, so a sorted file stays sorted and an unsorted one keeps its order.
 class RowStore {
 public:
     // Writes the bytes to the path or throws q4726::Error; the default replaces the file atomically.

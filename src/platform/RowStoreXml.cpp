@@ -108,7 +108,7 @@ void RowStore::serialize(XmlWriter& writer, const CompiledElement& element, cons
 
 QByteArray RowStore::toXml() const {
     if (!m_open)
-        throw RowStoreError(QStringLiteral("O ficheiro %1 está fechado.").arg(m_mapping.fileTitle));
+        throw RowStoreError(QStringLiteral("O %1 está fechado.").arg(m_mapping.fileTitle));
     XmlWriter writer(m_encoding, m_declared);
     if (m_root->dataset >= 0) {
         const RowList& list = m_tree->lists[size_t(m_datasets[size_t(m_root->dataset)]->m_slot)];
