@@ -18,7 +18,7 @@ ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
 
 shopt -s nullglob
 for b in "$build"/bench/bench_*; do
-  [ -x "$b" ] || continue
+  [ -f "$b" ] && [ -x "$b" ] || continue
   echo "== $(basename "$b")"
   "$b" --benchmark_min_time=0.01 >/dev/null
 done

@@ -56,6 +56,7 @@ void TPropBase::AddText(const QString& name, QString* field, SettingOptions opti
     const QString accessor = options.accessor.isEmpty() ? name : options.accessor;
     SettingDesc d;
     d.name = name;
+    d.accessor = options.accessor;
     d.kind = SettingKind::Text;
     d.get = [this, field, accessor, plain = options.plain] {
         if (!plain)
@@ -75,6 +76,7 @@ void TPropBase::AddInteger(const QString& name, qint32* field, SettingOptions op
     const QString accessor = options.accessor.isEmpty() ? name : options.accessor;
     SettingDesc d;
     d.name = name;
+    d.accessor = options.accessor;
     d.kind = SettingKind::Integer;
     d.get = [this, field, accessor, plain = options.plain] {
         if (!plain)
@@ -95,6 +97,7 @@ void TPropBase::addEnumSetting(const QString& name, const EnumInfo& info, std::f
     const QString accessor = options.accessor.isEmpty() ? name : options.accessor;
     SettingDesc d;
     d.name = name;
+    d.accessor = options.accessor;
     d.kind = SettingKind::Enumeration;
     d.enumInfo = &info;
     d.get = [this, read, accessor, &info, plain = options.plain] {
@@ -114,6 +117,11 @@ void TPropBase::addEnumSetting(const QString& name, const EnumInfo& info, std::f
 const SettingDesc* TPropBase::findSetting(const QString& name) const {
     for (const SettingDesc& d : m_settings) {
         if (d.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &d;
+    }
+    // A store step names the setting the way its accessor spells it.
+    for (const SettingDesc& d : m_settings) {
+        if (!d.accessor.isEmpty() && d.accessor.compare(name, Qt::CaseInsensitive) == 0)
             return &d;
     }
     return nullptr;

@@ -21,6 +21,8 @@ enum class SettingKind : uint8_t { Text, Integer, Enumeration };
 // the text (throwing q4726::Error on junk) and runs the setter, giving the setter's change result.
 struct SettingDesc {
     QString name;
+    // The name the accessors pass to Refresh and Changed; empty when it is the setting's name.
+    QString accessor;
     SettingKind kind = SettingKind::Text;
     const EnumInfo* enumInfo = nullptr;
     std::function<QString()> get;
