@@ -4,28 +4,6 @@ namespace q4726 {
 
 namespace {
 
-struct OpModeCaption {
-    const char* mode; // value name without its two-letter prefix
-    const char* caption;
-};
-
-// The same texts for both brands; a brand without the mode skips the row.
-const OpModeCaption kOpModeCaptions[] = {
-    {"MCP", "Botoneira"},
-    {"MCPW", "Botoneira temporizada"},
-    {"SND", "Sirene"},
-    {"PRO", "Programável"},
-    {"ZMU", "Unid. Zona Conv."},
-    {"QVA", "Unid. de Controlo de Extinção"},
-    {"LOG", "Log"},
-    {"LOGN", "Alarme Técnico"},
-    {"UKSB", "Camp. esc. RU"},
-    {"RRST", "Reset Remoto"},
-    {"EXTFLT", "Falha Externa"},
-    {"DET", "DT detector"},
-    {"FPROT", "Protecção incêndio"},
-};
-
 // Fills each "%d" of a format in turn, as the program's texts are written.
 QString formatNumbers(const QString& format, std::initializer_list<qint32> numbers) {
     QString out;
@@ -265,13 +243,8 @@ bool TPropDevice::LeaveOutputGroup(TPropDevice* device, int group, int kind, con
 // --- metadata helpers -----------------------------------------------------------------------------------
 
 void TPropDevice::SetOpModeCaptions(const QString& setting, const EnumInfo& modes) {
-    for (const OpModeCaption& row : kOpModeCaptions) {
-        const QString mode = QString::fromLatin1(row.mode);
-        for (const QString& value : modes.names()) {
-            if (value.mid(2) == mode)
-                SetEnumCaption(setting, value, QString::fromUtf8(row.caption));
-        }
-    }
+    for (const QString& value : modes.names())
+        SetEnumCaption(setting, value, opModeCaption(value));
 }
 
 void TPropDevice::SetControlCaptions(const QString& setting) {

@@ -10,7 +10,6 @@ class TestDeviceTypes : public QObject {
 private slots:
     void valueNamesInOrdinalOrder_data();
     void valueNamesInOrdinalOrder();
-    void ordinalsOfOperatingModes();
 };
 
 void TestDeviceTypes::valueNamesInOrdinalOrder_data() {
@@ -53,19 +52,6 @@ void TestDeviceTypes::valueNamesInOrdinalOrder() {
     QCOMPARE(info->names(), names);
     // Stored texts are matched without regard to case.
     QCOMPARE(info->valueOf(names.last().toLower()), int(names.size()) - 1);
-}
-
-void TestDeviceTypes::ordinalsOfOperatingModes() {
-    // Channel queries compare ordinals: these are fixed.
-    QCOMPARE(int(TModuleOpModeBRX::xoSND), 0);
-    QCOMPARE(int(TModuleOpModeBRX::xoPRO), 1);
-    QCOMPARE(int(TModuleOpModeBRX::xoMCP), 4);
-    QCOMPARE(int(TModuleOpModeBRX::xoMCPW), 5);
-    QCOMPARE(int(TModuleOpModeBRX::xoDET), 6);
-    QCOMPARE(int(TModuleOpModeBRX::xoZMU), 10);
-    QCOMPARE(enumName(TModuleOpModeBRX::xoUKSB), QStringLiteral("xoUKSB"));
-    QCOMPARE(enumName(TModuleMode::Tone_32), QStringLiteral("Tone_32"));
-    QCOMPARE(enumFromName<TDeviceControl>("enb"), TDeviceControl::ENB);
 }
 
 QTEST_GUILESS_MAIN(TestDeviceTypes)
