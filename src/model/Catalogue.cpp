@@ -137,6 +137,24 @@ constexpr const char* kTexts[] = {
     "EvacHol",
     "Comunic.",
     "Grupo programável",
+    // 124: reports
+    "Pág:",
+    "Exportar PDF",
+    "Ficheiros PDF (*.pdf)",
+    "Impossível exportar o relatório para o ficheiro PDF %1: %2",
+    "página inválida",
+    "Impossível iniciar a impressão do relatório.",
+    "Impossível concluir a impressão do relatório.",
+    // 131: file transfer window
+    "Trival TFTP Client",
+    "A guardar ",
+    " no painel......",
+    "A ler ",
+    " do painel......",
+    "Velocid. download ",
+    "Veloc. upload ",
+    "Tempo restante ",
+    "Transfer. concluída.",
 };
 
 } // namespace
