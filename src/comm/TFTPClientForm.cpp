@@ -1,4 +1,5 @@
 #include "comm/TFTPClientForm.h"
+#include "model/ResStrings.h"
 
 #include "model/ProgramValues.h"
 #include "platform/Error.h"
@@ -18,7 +19,9 @@ namespace q4726 {
 
 namespace {
 
-const QString EndText = QStringLiteral("Transfer. concluída.");
+QString endText() {
+    return Translate(QStringLiteral("Transfer. concluída."));
+}
 constexpr int FirstPanelWidth = 200;
 constexpr int SecondPanelWidth = 50;
 
@@ -45,15 +48,18 @@ QString tftpProgressText(bool receiving, qint64 bytesDone, qint64 elapsedMs, Tft
     if (state.speedKBs > 0) {
         state.maximum = std::max(state.maximum, bytesDone);
         const auto left = qint64(double(state.maximum - bytesDone) / 1024.0 / state.speedKBs);
-        remaining = QStringLiteral("Tempo restante ") + tftpRemainingTime(left);
+        remaining = Translate(QStringLiteral("Tempo restante ")) + tftpRemainingTime(left);
     }
-    const QString text = QString::number(state.speedKBs, 'f', 2) + QStringLiteral(" KB/s; ") + remaining;
-    return (receiving ? QStringLiteral("Velocid. download ") : QStringLiteral("Veloc. upload ")) + text;
+    const QString text =
+        QString::number(state.speedKBs, 'f', 2) + Translate(QStringLiteral(" KB/s; ")) + remaining;
+    return (receiving ? Translate(QStringLiteral("Velocid. download "))
+                      : Translate(QStringLiteral("Veloc. upload "))) +
+           text;
 }
 
 TfrmTFTPClient::TfrmTFTPClient(QWidget* mainWindow, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), m_mainWindow(mainWindow) {
-    setWindowTitle(QStringLiteral("Trival TFTP Client"));
+    setWindowTitle(Translate(QStringLiteral("Trival TFTP Client")));
 
     Label1 = new QLabel(this);
     QFont labelFont = Label1->font();
@@ -122,14 +128,15 @@ void TfrmTFTPClient::announce(const QString& text) {
 }
 
 void TfrmTFTPClient::PutConfig(const QString& host, const QString& localFile) {
-    announce(QStringLiteral("A guardar") + localFile + QStringLiteral(" no painel......"));
+    announce(Translate(QStringLiteral("A guardar")) + localFile +
+             Translate(QStringLiteral(" no painel......")));
     m_client.setHost(host);
     m_client.upload(localFile, RemoteFolder + QStringLiteral("Config.XML"));
     runTransfer();
 }
 
 void TfrmTFTPClient::GetFile(const QString& host, const QString& name) {
-    announce(QStringLiteral("A ler ") + name + QStringLiteral(" do painel......"));
+    announce(Translate(QStringLiteral("A ler ")) + name + Translate(QStringLiteral(" do painel......")));
     m_client.setHost(host);
     m_client.download(RemoteFolder + name, QDir(communicationFolder()).filePath(name));
     runTransfer();
@@ -161,8 +168,9 @@ void TfrmTFTPClient::runTransfer() {
             OnTransferFailed(failure);
         throw Error(failure);
     }
-    m_statusPanel2->setText(EndText);
-    log(EndText, 0);
+    const QString text = endText();
+    m_statusPanel2->setText(text);
+    log(text, 0);
     ProgressBar1->setValue(0);
     m_progress.speedKBs = 0;
     // Outside the nested loop, so that an error in the completion reaches the caller.

@@ -147,7 +147,7 @@ constexpr const char* kTexts[] = {
     "Impossível concluir a impressão do relatório.",
     // 131: file transfer window
     "Trival TFTP Client",
-    "A guardar ",
+    "A guardar",
     " no painel......",
     "A ler ",
     " do painel......",

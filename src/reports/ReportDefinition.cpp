@@ -1,4 +1,5 @@
 #include "reports/ReportDefinition.h"
+#include "model/ResStrings.h"
 
 #include <QPageSize>
 
@@ -60,8 +61,8 @@ qreal ReportDefinition::contentHeight() const {
 
 ReportBand pageNumberFooter(qreal contentWidth) {
     ReportBand band{.name = QStringLiteral("pageFooter"), .height = 16};
-    band.items.push_back(
-        ReportItem::label(QRectF(contentWidth - 80, 2, 30, 12), QStringLiteral("Pág:"), {.pointSize = 8}));
+    band.items.push_back(ReportItem::label(QRectF(contentWidth - 80, 2, 30, 12),
+                                           Translate(QStringLiteral("Pág:")), {.pointSize = 8}));
     band.items.push_back(ReportItem::pageNumber(QRectF(contentWidth - 48, 2, 48, 12), {.pointSize = 8}));
     return band;
 }

@@ -1,4 +1,5 @@
 #include "reports/ReportPainter.h"
+#include "model/ResStrings.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
@@ -127,17 +128,17 @@ private:
 void paintReport(const ReportDocument& document, QPagedPaintDevice& device) {
     QPainter painter;
     if (!painter.begin(&device))
-        throw Error(QStringLiteral("Impossível iniciar a impressão do relatório."));
+        throw Error(Translate(QStringLiteral("Impossível iniciar a impressão do relatório.")));
     PagePainter pages(document, painter, device);
     for (int i = 0; i < document.pageCount(); ++i) {
         if (i > 0 && !device.newPage()) {
             painter.end();
-            throw Error(QStringLiteral("Impossível iniciar a impressão do relatório."));
+            throw Error(Translate(QStringLiteral("Impossível iniciar a impressão do relatório.")));
         }
         pages.paintPage(document.page(i));
     }
     if (!painter.end())
-        throw Error(QStringLiteral("Impossível concluir a impressão do relatório."));
+        throw Error(Translate(QStringLiteral("Impossível concluir a impressão do relatório.")));
 }
 
 } // namespace q4726

@@ -1,4 +1,5 @@
 #include "reports/ReportPdf.h"
+#include "model/ResStrings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,7 +15,7 @@ namespace q4726 {
 namespace {
 
 Error exportError(const QString& path, const QString& reason) {
-    return Error(QStringLiteral("Impossível exportar o relatório para o ficheiro PDF %1: %2")
+    return Error(Translate(QStringLiteral("Impossível exportar o relatório para o ficheiro PDF %1: %2"))
                      .arg(QDir::toNativeSeparators(path), reason));
 }
 
@@ -29,7 +30,7 @@ void exportReportPdf(const ReportDocument& document, const QString& path) {
         writer.setTitle(document.title());
         writer.setCreator(QCoreApplication::applicationName());
         if (!writer.setPageLayout(document.pageLayout()))
-            throw exportError(path, QStringLiteral("página inválida"));
+            throw exportError(path, Translate(QStringLiteral("página inválida")));
         try {
             paintReport(document, writer);
         } catch (const Error& e) {

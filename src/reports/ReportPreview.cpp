@@ -1,4 +1,5 @@
 #include "reports/ReportPreview.h"
+#include "model/ResStrings.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -20,15 +21,16 @@ namespace q4726 {
 namespace {
 
 QString askPdfPathWithDialog(QWidget* parent, const QString& suggestedName) {
-    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Exportar PDF"), suggestedName,
-                                                QStringLiteral("Ficheiros PDF (*.pdf)"));
+    QString path =
+        QFileDialog::getSaveFileName(parent, Translate(QStringLiteral("Exportar PDF")), suggestedName,
+                                     Translate(QStringLiteral("Ficheiros PDF (*.pdf)")));
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".pdf");
     return path;
 }
 
 void showErrorBox(QWidget* parent, const QString& message) {
-    QMessageBox::warning(parent, QStringLiteral("Utilitário de Configuração: Erro"), message);
+    QMessageBox::warning(parent, Translate(QStringLiteral("Utilitário de Configuração: Erro")), message);
 }
 
 } // namespace
@@ -63,7 +65,7 @@ ReportPreview::ReportPreview(const ReportDocument& document, PreviewOptions opti
     if (m_options.pdfExport) {
         if (toolBar) {
             m_pdfAction = new QAction(m_dialog->style()->standardIcon(QStyle::SP_DialogSaveButton),
-                                      QStringLiteral("Exportar PDF"), m_dialog);
+                                      Translate(QStringLiteral("Exportar PDF")), m_dialog);
             m_pdfAction->setObjectName(QStringLiteral("exportPdfAction"));
             toolBar->addSeparator();
             toolBar->addAction(m_pdfAction);
