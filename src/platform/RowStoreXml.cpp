@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <libxml/tree.h>
 
+#include "platform/Files.h"
 #include "platform/RowStore.h"
 #include "platform/RowStoreTree.h"
 #include "platform/XmlEncoding.h"
@@ -53,7 +54,9 @@ void RowStore::fill(const CompiledElement& element, _xmlNode* xmlElement, RowNod
 void RowStore::open(const QString& path) {
     // Whatever happens below, the tree open before is gone: a failed open never leaves an older file showing.
     close();
-    const QString real = resolveFileName(path);
+    // A name that exists only under another letter case is opened, and later written, under the name found.
+    const QFileInfo given(path);
+    const QString real = pathIgnoringCase(given.path(), given.fileName());
     std::unique_ptr<XmlDocument> doc = loadXmlFile(real, m_maxBytes);
     xmlNode* root = xmlDocGetRootElement(doc->doc());
     if (!isElement(root, m_root->nameUtf8))
