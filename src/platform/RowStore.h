@@ -203,6 +203,7 @@ private:
     bool m_applyRequested = false;
     Writer m_writer;
     qint64 m_maxBytes;
+    mutable qsizetype m_lastWriteSize = 0;
 };
 
 } // namespace q4726
