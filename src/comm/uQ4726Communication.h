@@ -54,7 +54,8 @@ public:
     void SetOnLog(LogHandler h) { OnLog = std::move(h); }
     void SetOnSessionStarted(NotifyHandler h) { OnSessionStarted = std::move(h); }
 
-    // Where the messages go (the main window).
+    // Where the messages go (the main window). The receiver hands each "reply ready" back to HandleReply;
+    // without one no reply is ever acted on.
     void setMessageReceiver(QObject* receiver) { m_receiver = receiver; }
     void setFileTransfer(TFileTransfer* transfer) { m_transfer = transfer; }
     void setReplyInterval(int ms) { m_replyTimer.setInterval(ms); }
