@@ -1,0 +1,15 @@
+#include "model/PropZoneIndicator.h"
+
+namespace q4726 {
+
+TPropZoneIndicator::TPropZoneIndicator(QObject* owner) : TPropBase(owner) {
+    const QString indicator = QStringLiteral("Zone_Indicator");
+    AddEnum(indicator, &m_zoneIndicator);
+    HelpFolder = QStringLiteral("Expansion_Modules\\");
+    // Registered in mixed case; caption lookups ignore case, so they serve the upper-case value names.
+    SetEnumCaption(indicator, QStringLiteral("Zone_None"), QStringLiteral("Sem zona"));
+    SetEnumCaption(indicator, QStringLiteral("Zone_20"), QStringLiteral("20 zonas"));
+    SetEnumCaption(indicator, QStringLiteral("Zone_40"), QStringLiteral("40 zonas"));
+}
+
+} // namespace q4726

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "model/PropertyComponent.h"
+#include "model/PropertyType.h"
+
+namespace q4726 {
+
+// The zone indicator expansion (object Zone_Indicator).
+class TPropZoneIndicator : public TPropBase {
+public:
+    explicit TPropZoneIndicator(QObject* owner = nullptr);
+
+private:
+    TZoneIndicator m_zoneIndicator{};
+};
+
+} // namespace q4726

@@ -1,0 +1,144 @@
+#include "reports/ReportPainter.h"
+#include "model/ResStrings.h"
+
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPainterPath>
+#include <vector>
+
+#include "platform/Error.h"
+#include "reports/ReportDocument.h"
+
+namespace q4726 {
+
+namespace {
+
+struct DeviceStyle {
+    QFont font;
+    QFontMetricsF metrics;
+    QPen framePen;
+};
+
+class PagePainter {
+public:
+    PagePainter(const ReportDocument& doc, QPainter& painter, QPaintDevice& device)
+        : m_doc(doc), m_painter(painter) {
+        const QSizeF pagePoints = doc.pageLayout().fullRectPoints().size();
+        // One report point in device pixels; the smaller ratio keeps the whole page on a device whose
+        // page is shaped otherwise.
+        m_scale = qMin(device.width() / pagePoints.width(), device.height() / pagePoints.height());
+        // Fonts are sized in points of the device, so only the part of the scale that differs from the
+        // device's own resolution is applied to them.
+        const qreal fontScale = m_scale / (device.logicalDpiY() / 72.0);
+        for (const ReportStyle& s : doc.styles()) {
+            QFont font(doc.fontFamily());
+            font.setPointSizeF(s.pointSize * fontScale);
+            font.setBold(s.bold);
+            font.setItalic(s.italic);
+            font.setHintingPreference(QFont::PreferNoHinting);
+            QPen pen(s.color);
+            pen.setWidthF(qMax(1.0, 0.5 * m_scale));
+            m_styles.push_back({font, QFontMetricsF(font, &device), pen});
+        }
+    }
+
+    void paintPage(const LaidOutPage& page) {
+        for (const LaidOutBand& band : page.bands) {
+            if (band.background.isValid() && band.background != Qt::white)
+                m_painter.fillRect(map(band.rect), band.background);
+            for (const LaidOutCell& cell : band.cells)
+                paintCell(cell, map(cell.rect.translated(band.rect.topLeft())));
+        }
+    }
+
+private:
+    QRectF map(const QRectF& r) const {
+        return QRectF(r.x() * m_scale, r.y() * m_scale, r.width() * m_scale, r.height() * m_scale);
+    }
+
+    void paintCell(const LaidOutCell& cell, const QRectF& rect) {
+        const ReportStyle& style = m_doc.styles().at(cell.style);
+        DeviceStyle& ds = m_styles.at(cell.style);
+        switch (cell.kind) {
+        case ReportItem::Kind::Box:
+            if (style.fill.isValid())
+                m_painter.fillRect(rect, style.fill);
+            if (style.frame)
+                drawFrame(ds, rect);
+            return;
+        case ReportItem::Kind::Check:
+            drawFrame(ds, rect);
+            if (isChecked(cell.text))
+                drawTick(ds, rect);
+            return;
+        case ReportItem::Kind::Text:
+        case ReportItem::Kind::PageNumber:
+            break;
+        }
+        if (style.fill.isValid())
+            m_painter.fillRect(rect, style.fill);
+        if (style.frame)
+            drawFrame(ds, rect);
+        if (cell.text.isEmpty())
+            return;
+        if (m_currentStyle != cell.style) {
+            m_painter.setFont(ds.font);
+            m_painter.setPen(style.color);
+            m_currentStyle = cell.style;
+        }
+        int flags = int(style.alignment) | Qt::TextSingleLine;
+        // Clipping costs a clip path per item in a PDF; only text too wide for its item needs it.
+        if (ds.metrics.horizontalAdvance(cell.text) <= rect.width())
+            flags |= Qt::TextDontClip;
+        m_painter.drawText(rect, flags, cell.text);
+    }
+
+    void drawFrame(const DeviceStyle& ds, const QRectF& rect) {
+        m_painter.save();
+        m_painter.setPen(ds.framePen);
+        m_painter.setBrush(Qt::NoBrush);
+        m_painter.drawRect(rect);
+        m_painter.restore();
+    }
+
+    void drawTick(const DeviceStyle& ds, const QRectF& r) {
+        QPainterPath tick;
+        tick.moveTo(r.left() + r.width() * 0.2, r.top() + r.height() * 0.55);
+        tick.lineTo(r.left() + r.width() * 0.42, r.top() + r.height() * 0.78);
+        tick.lineTo(r.left() + r.width() * 0.82, r.top() + r.height() * 0.22);
+        m_painter.save();
+        QPen pen = ds.framePen;
+        pen.setWidthF(pen.widthF() * 2);
+        m_painter.setPen(pen);
+        m_painter.setBrush(Qt::NoBrush);
+        m_painter.drawPath(tick);
+        m_painter.restore();
+    }
+
+    const ReportDocument& m_doc;
+    QPainter& m_painter;
+    qreal m_scale = 1;
+    std::vector<DeviceStyle> m_styles;
+    int m_currentStyle = -1;
+};
+
+} // namespace
+
+void paintReport(const ReportDocument& document, QPagedPaintDevice& device) {
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw Error(Translate(QStringLiteral("Impossível iniciar a impressão do relatório.")));
+    PagePainter pages(document, painter, device);
+    for (int i = 0; i < document.pageCount(); ++i) {
+        if (i > 0 && !device.newPage()) {
+            painter.end();
+            throw Error(Translate(QStringLiteral("Impossível iniciar a impressão do relatório.")));
+        }
+        pages.paintPage(document.page(i));
+    }
+    if (!painter.end())
+        throw Error(Translate(QStringLiteral("Impossível concluir a impressão do relatório.")));
+}
+
+} // namespace q4726
