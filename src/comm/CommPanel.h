@@ -1,12 +1,10 @@
 #pragma once
 
 #include <QString>
-#include <cstdint>
+
+#include "model/GlobalTypes.h"
 
 namespace q4726 {
-
-// Ordinals of TConnectionType.
-enum CommConnectionType : uint8_t { ConnModem = 0, ConnComPort = 1, ConnTcpIp = 2 };
 
 // What the protocol engine reads and writes of the session's panel. The panel model provides it; the engine
 // needs nothing else of the model.
@@ -14,14 +12,12 @@ class TCommPanel {
 public:
     virtual ~TCommPanel() = default;
 
-    // Ordinal of TPanelType (0..23).
-    virtual int panelType() const = 0;
+    virtual TPanelType panelType() const = 0;
     // The `Password` setting as text (four digits).
     virtual QString password() const = 0;
     // `Panel_ID`.
     virtual int panelId() const = 0;
-    // Ordinal of TConnectionType.
-    virtual int connectionType() const = 0;
+    virtual TConnectionType connectionType() const = 0;
 
     virtual QString revision() const = 0;
     virtual void setRevision(const QString& text) = 0;

@@ -104,14 +104,4 @@ std::optional<uint32_t> PackIpAddress(int a, int b, int c, int d) {
     return uint32_t(a) << 24 | uint32_t(b) << 16 | uint32_t(c) << 8 | uint32_t(d);
 }
 
-int PanelTypeOfLoginCode(int code) {
-    // Codes 0 to 8 are the nine Dalvor types from ptQMH_AF1 (ordinal 12), 9 to 17 the nine Brenlox types from
-    // ptQZ_F1 (ordinal 0); the SCFB types have no code.
-    if (code >= 0 && code <= 8)
-        return 12 + code;
-    if (code >= 9 && code <= 17)
-        return code - 9;
-    return -1;
-}
-
 } // namespace q4726

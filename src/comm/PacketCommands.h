@@ -49,9 +49,6 @@ uint32_t LocalSecondsSince1970(const QDateTime& now);
 // its neighbour.
 std::optional<uint32_t> PackIpAddress(int a, int b, int c, int d);
 
-// The panel type (ordinal of TPanelType) that a login acknowledgement's type code names; -1 for none.
-int PanelTypeOfLoginCode(int code);
-
 // Offset of the panel-type code in a reply payload (the body from its status byte on); the sixteen
 // information bytes of a login acknowledgement start at payload offset 2.
 inline constexpr int kPayloadPanelTypeOffset = 16;

@@ -8,6 +8,7 @@
 #include "comm/FileTransfer.h"
 #include "comm/PacketCodec.h"
 #include "comm/PacketCommands.h"
+#include "comm/PanelTypeCodes.h"
 #include "model/PropertyComponent.h"
 #include "platform/Error.h"
 
@@ -144,7 +145,7 @@ void TQ4726BaseCommunication::ConfigurePort() {
 void TQ4726BaseCommunication::ClosePort() {
     m_connected = false;
     OnCommandDone = nullptr;
-    const bool modem = m_panel && m_panel->connectionType() == ConnModem;
+    const bool modem = m_panel && m_panel->connectionType() == TConnectionType::ctModem;
     // The modem's hang-up, which 0x40D triggers, closes its port.
     if (modem)
         PostMessage(CommMessage::SessionEnded);
@@ -452,8 +453,9 @@ bool TQ4726BaseCommunication::CheckPanelType() const {
     // An acknowledgement too short for its information bytes names no type.
     if (!m_panel || m_replyPayload.size() <= kPayloadPanelTypeOffset)
         return false;
-    const int type = PanelTypeOfLoginCode(uint8_t(m_replyPayload[kPayloadPanelTypeOffset]));
-    return type >= 0 && type == m_panel->panelType();
+    const std::optional<TPanelType> type =
+        PanelTypeOfLoginCode(uint8_t(m_replyPayload[kPayloadPanelTypeOffset]));
+    return type && *type == m_panel->panelType();
 }
 
 void TQ4726BaseCommunication::HandleWaitPollReply() {

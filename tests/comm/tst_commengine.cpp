@@ -313,7 +313,7 @@ void TestCommEngine::closePortDropsTheCompletionAndRaisesTheLines() {
 
 void TestCommEngine::closePortOfAModemLeavesThePortToItsHangUp() {
     SerialRig rig;
-    rig.panel.connection = ConnModem;
+    rig.panel.connection = TConnectionType::ctModem;
     rig.engine.ClosePort();
     flush();
     QCOMPARE(rig.probe.messages, QList<CommMessage>{CommMessage::SessionEnded});

@@ -3,6 +3,7 @@
 #include "comm/PacketCodec.h"
 #include "comm/PacketCommands.h"
 #include "comm/PacketReassembly.h"
+#include "comm/PanelTypeCodes.h"
 #include "support/PanelEmulator.h"
 
 using namespace q4726;
@@ -335,13 +336,16 @@ void TestPacketCodec::ipAddressPartsAreBytes() {
 }
 
 void TestPacketCodec::loginTypeCodes() {
-    // Codes 0..8 name ptQMH_AF1 (12) .. ptQMH_AFR_SC (20); 9..17 ptQZ_F1 (0) .. ptQZ_FR_SC (8).
-    const QList<int> expected{12, 13, 14, 15, 16, 17, 18, 19, 20, 0, 1, 2, 3, 4, 5, 6, 7, 8};
+    using enum TPanelType;
+    const QList<TPanelType> expected{ptQMH_AF1,    ptQMH_AF2,    ptQMH_AFR,    ptQMH_AF1_FB, ptQMH_AF2_FB,
+                                     ptQMH_AFR_FB, ptQMH_AF1_SC, ptQMH_AF2_SC, ptQMH_AFR_SC, ptQZ_F1,
+                                     ptQZ_F2,      ptQZ_FR,      ptQZ_F1_FB,   ptQZ_F2_FB,   ptQZ_FR_FB,
+                                     ptQZ_F1_SC,   ptQZ_F2_SC,   ptQZ_FR_SC};
     for (int code = 0; code < 18; ++code)
-        QCOMPARE(PanelTypeOfLoginCode(code), expected.at(code));
-    QCOMPARE(PanelTypeOfLoginCode(18), -1);
-    QCOMPARE(PanelTypeOfLoginCode(255), -1);
-    QCOMPARE(PanelTypeOfLoginCode(-1), -1);
+        QCOMPARE(PanelTypeOfLoginCode(code), std::optional<TPanelType>(expected.at(code)));
+    QVERIFY(!PanelTypeOfLoginCode(18));
+    QVERIFY(!PanelTypeOfLoginCode(255));
+    QVERIFY(!PanelTypeOfLoginCode(-1));
 }
 
 QTEST_GUILESS_MAIN(TestPacketCodec)

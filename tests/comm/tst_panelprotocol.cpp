@@ -302,14 +302,14 @@ void TestPanelProtocol::loginTypeCode_data() {
     QTest::addColumn<int>("code");
     QTest::addColumn<int>("panelType");
     QTest::addColumn<bool>("matches");
-    const char* names[] = {
-        "ptQZ_F1",      "ptQZ_F2",      "ptQZ_FR",      "ptQZ_F1_FB",     "ptQZ_F2_FB",     "ptQZ_FR_FB",
-        "ptQZ_F1_SC",   "ptQZ_F2_SC",   "ptQZ_FR_SC",   "ptQZ_F1_SCFB",   "ptQZ_F2_SCFB",   "ptQZ_FR_SCFB",
-        "ptQMH_AF1",    "ptQMH_AF2",    "ptQMH_AFR",    "ptQMH_AF1_FB",   "ptQMH_AF2_FB",   "ptQMH_AFR_FB",
-        "ptQMH_AF1_SC", "ptQMH_AF2_SC", "ptQMH_AFR_SC", "ptQMH_AF1_SCFB", "ptQMH_AF2_SCFB", "ptQMH_AFR_SCFB"};
+    // The table's pairs, written out: codes 0..8 the Dalvor types, 9..17 the Brenlox types.
+    const char* table[18] = {"ptQMH_AF1",    "ptQMH_AF2",    "ptQMH_AFR",    "ptQMH_AF1_FB", "ptQMH_AF2_FB",
+                             "ptQMH_AFR_FB", "ptQMH_AF1_SC", "ptQMH_AF2_SC", "ptQMH_AFR_SC", "ptQZ_F1",
+                             "ptQZ_F2",      "ptQZ_FR",      "ptQZ_F1_FB",   "ptQZ_F2_FB",   "ptQZ_FR_FB",
+                             "ptQZ_F1_SC",   "ptQZ_F2_SC",   "ptQZ_FR_SC"};
     for (int code = 0; code <= 17; ++code) {
-        const int type = code <= 8 ? 12 + code : code - 9;
-        QTest::addRow("code %d is %s", code, names[type]) << code << type << true;
+        const int type = int(enumFromName<TPanelType>(QLatin1String(table[code])));
+        QTest::addRow("code %d is %s", code, table[code]) << code << type << true;
     }
     QTest::newRow("code 0 is not ptQZ_F1") << 0 << 0 << false;
     QTest::newRow("code 9 is not ptQMH_AF1") << 9 << 12 << false;
@@ -323,7 +323,7 @@ void TestPanelProtocol::loginTypeCode() {
     QFETCH(int, code);
     QFETCH(int, panelType);
     QFETCH(bool, matches);
-    m_panel.type = panelType;
+    m_panel.type = TPanelType(panelType);
     m_emulator->panelTypeCode = uint8_t(code);
     open();
     m_engine->StartSession();

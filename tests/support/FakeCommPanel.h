@@ -7,18 +7,18 @@ namespace q4726::test {
 // The panel values the engine reads, held as plain fields.
 class FakeCommPanel : public TCommPanel {
 public:
-    int type = 0; // ptQZ_F1
+    TPanelType type = TPanelType::ptQZ_F1;
     QString pass = QStringLiteral("0746");
     int id = 1;
-    int connection = ConnTcpIp;
+    TConnectionType connection = TConnectionType::ctTcpIp;
     QString rev = QStringLiteral("1");
     QString revDate;
     QString revTime;
 
-    int panelType() const override { return type; }
+    TPanelType panelType() const override { return type; }
     QString password() const override { return pass; }
     int panelId() const override { return id; }
-    int connectionType() const override { return connection; }
+    TConnectionType connectionType() const override { return connection; }
     QString revision() const override { return rev; }
     void setRevision(const QString& text) override { rev = text; }
     void setRevisionDate(const QString& text) override { revDate = text; }
