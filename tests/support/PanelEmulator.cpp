@@ -222,6 +222,8 @@ void PanelEmulator::handleBody(const QByteArray& body, Channel channel) {
                                 .arg(r.sequence)
                                 .arg(m_requests.isEmpty() ? -1 : m_requests.back().sequence));
     m_requests.append(r);
+    if (beforeAnswer)
+        beforeAnswer(r);
 
     EmulatorReply reply;
     QList<EmulatorReply>& queue = m_scripts[r.command];

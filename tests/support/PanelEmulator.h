@@ -10,6 +10,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <cstdint>
+#include <functional>
 
 namespace q4726::test {
 
@@ -99,6 +100,9 @@ public:
     uint16_t panelId = 1;
     uint8_t panelTypeCode = 9; // ptQZ_F1
     int pieceDelayMs = 5;
+    // Runs for every request once it is recorded, before it is answered: a test's panel side of the file
+    // transfers (a file to offer before 0x84 is acknowledged, the upload to look at on 0x86).
+    std::function<void(const Request& request)> beforeAnswer;
 
     // Answers for the next requests of `command`, one per request, in order.
     void script(uint8_t command, QList<EmulatorReply> replies);
