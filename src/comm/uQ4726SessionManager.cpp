@@ -94,13 +94,8 @@ void TQ4726SessionManager::ReleasePanel(TSessionPanel* panel) {
         return;
     if (m_panel == panel)
         m_panel = nullptr;
-    if (m_transportPanel && &m_transportPanel->panel() == panel) {
-        for (const auto& transport : m_transports) {
-            if (transport && transport->Panel() == m_transportPanel.get())
-                transport->SetPanel(nullptr);
-        }
-        m_transportPanel.reset();
-    }
+    if (m_transportPanel && &m_transportPanel->panel() == panel)
+        forgetTransportPanel();
     // An operation asked for this panel must neither run nor complete on it any more.
     if (m_current) {
         if (const ChainStep* step = m_current->OnCommandDone.target<ChainStep>()) {
@@ -141,6 +136,16 @@ void TQ4726SessionManager::SelectTransport() {
     g_currentTransport = m_current;
 }
 
+void TQ4726SessionManager::forgetTransportPanel() {
+    if (!m_transportPanel)
+        return;
+    for (const auto& transport : m_transports) {
+        if (transport && transport->Panel() == m_transportPanel.get())
+            transport->SetPanel(nullptr);
+    }
+    m_transportPanel.reset();
+}
+
 void TQ4726SessionManager::usePanel(TSessionPanel* panel) {
     if (!m_current)
         return;
@@ -148,8 +153,10 @@ void TQ4726SessionManager::usePanel(TSessionPanel* panel) {
         m_current->SetPanel(nullptr);
         return;
     }
-    if (!m_transportPanel || &m_transportPanel->panel() != panel)
+    if (!m_transportPanel || &m_transportPanel->panel() != panel) {
+        forgetTransportPanel();
         m_transportPanel = std::make_unique<TransportPanel>(*panel);
+    }
     m_current->SetPanel(m_transportPanel.get());
 }
 
@@ -283,7 +290,11 @@ void TQ4726SessionManager::keepAliveTick() {
     // keep-alive while a reply is awaited.
     if (m_state != TSessionState::Open || !m_current || m_current->commandPending())
         return;
-    m_current->SendHeartbeat();
+    try {
+        m_current->SendHeartbeat();
+    } catch (const Error& error) {
+        log(error.message(), 1);
+    }
 }
 
 void TQ4726SessionManager::StartWaitPoll() {

@@ -173,6 +173,7 @@ private:
     void keepAliveTick();
     void waitPollTick();
     void usePanel(TSessionPanel* panel);
+    void forgetTransportPanel();
     QDateTime now() const;
 
     // Operations and their chains (SessionChains.cpp).

@@ -253,12 +253,13 @@ public:
     }
 
     // Asks for a session and waits until it is open.
-    bool open(FilePanel& panel) {
+    bool open(FilePanel& panel, int timeoutMs = 5000) {
         prompter.answers.push_back(pbYes);
         manager->SetPanel(&panel);
         bool connected = false;
         manager->EnsureSession([&] { connected = true; });
-        return QTest::qWaitFor([&] { return connected && manager->State() == TSessionState::Open; }, 5000);
+        return QTest::qWaitFor([&] { return connected && manager->State() == TSessionState::Open; },
+                               timeoutMs);
     }
 
     CountingTcpTransport* tcp() const { return dynamic_cast<CountingTcpTransport*>(currentTransport()); }

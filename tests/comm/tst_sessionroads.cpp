@@ -50,6 +50,7 @@ private slots:
     void completionThatDisconnectsStillLogsOut();
     void failedDownloadEndsTheOperation();
     void disconnectLogsOut();
+    void connectCommand();
     void selectTransportForcesTcpIp();
 
 private:
@@ -356,6 +357,37 @@ void TestSessionRoads::disconnectLogsOut() {
     b.manager->Disconnect([&] { ++done; });
     QCOMPARE(done, 1);
     QCOMPARE(b.emulator.commands().size(), 3);
+}
+
+void TestSessionRoads::connectCommand() {
+    SessionBench& b = *m_bench;
+    int done = 0;
+    // Without a panel nothing connects.
+    b.manager->Connect(nullptr, [&] { ++done; });
+    QCOMPARE(b.statusShown, 1);
+    QCOMPARE(b.manager->State(), TSessionState::Closed);
+    QCOMPARE(b.created, 0);
+
+    // The main window's connect command: no question, the continuation once the session is open.
+    b.manager->Connect(m_panel.get(), [&] { ++done; });
+    QCOMPARE(b.manager->State(), TSessionState::Connecting);
+    QTRY_COMPARE(done, 1);
+    QCOMPARE(b.manager->State(), TSessionState::Open);
+    QVERIFY(b.prompter.asked.isEmpty());
+    QCOMPARE(b.progress, (QList<int>{kProgressConnecting, kProgressSessionOpen}));
+    QCOMPARE(b.emulator.commands(), (QList<int>{0x80, 0x89}));
+
+    // A session under way is left alone.
+    FilePanel other(b.program, 2, TPanelType::ptQZ_F1);
+    b.manager->Connect(&other, [&] { ++done; });
+    QCOMPARE(b.prompter.asked.size(), 1);
+    QCOMPARE(b.prompter.asked[0].text, QStringLiteral("Impossível apagar o painel enquanto ligado"));
+    QCOMPARE(b.prompter.asked[0].buttons, uint32_t(pbOk));
+    QCOMPARE(b.manager->Panel(), m_panel.get());
+    QTest::qWait(100);
+    QCOMPARE(done, 1);
+    QCOMPARE(b.manager->State(), TSessionState::Open);
+    QCOMPARE(b.emulator.connections(), 1);
 }
 
 void TestSessionRoads::selectTransportForcesTcpIp() {
