@@ -69,6 +69,8 @@ void ReportFactory::present(TReportForm& form) {
     const ReportDocument document = form.layout();
     PreviewOptions options;
     options.pdfExport = form.offersPdf();
+    if (m_hooks.showMessage)
+        options.showError = [this](QWidget*, const QString& message) { m_hooks.showMessage(message); };
     m_hooks.preview(document, options);
 }
 

@@ -132,12 +132,12 @@ XmlMapping buildZoneStatus() {
 }
 
 constexpr ReportMappingEntry kEntries[] = {
-    {"ProjectXMLToDB.xtr", projectReportMapping},
-    {"CurrentEventReportXMLToDB.xtr", currentEventReportMapping},
-    {"HistoryLogReportXMLtoDB.xtr", historyLogReportMapping},
-    {"IOLogicReportXMLtoDB.xtr", attentionReportMapping},
-    {"PointStatusReportXMLToDB.xtr", pointStatusReportMapping},
-    {"ZoneStatusReportXMLToDB.xtr", zoneStatusReportMapping},
+    {"ProjectXMLToDB.xtr", "ISO-8859-1", projectReportMapping},
+    {"CurrentEventReportXMLToDB.xtr", "", currentEventReportMapping},
+    {"HistoryLogReportXMLtoDB.xtr", "", historyLogReportMapping},
+    {"IOLogicReportXMLtoDB.xtr", "", attentionReportMapping},
+    {"PointStatusReportXMLToDB.xtr", "", pointStatusReportMapping},
+    {"ZoneStatusReportXMLToDB.xtr", "", zoneStatusReportMapping},
 };
 
 } // namespace

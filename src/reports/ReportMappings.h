@@ -27,6 +27,7 @@ const XmlMapping& zoneStatusReportMapping();
 // writer of those files. The common report reads Common.XML through the common file's own mapping.
 struct ReportMappingEntry {
     const char* transformationFile;
+    const char* dataEncoding; // what the transformation file declares; empty when it declares none
     const XmlMapping& (*mapping)();
 };
 std::span<const ReportMappingEntry> reportMappings();
