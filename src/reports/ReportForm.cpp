@@ -99,7 +99,8 @@ ReportBand TReportForm::headingBand(const QString& name, const QString& text) {
 }
 
 TPanelDataReport::TPanelDataReport(QString title, const XmlMapping& mapping, QString extension)
-    : TReportForm(std::move(title)), m_mapping(mapping), m_extension(std::move(extension)) {}
+    : TReportForm(std::move(title)), m_mapping(mapping), m_extension(std::move(extension)),
+      m_projectName(Translate(QStringLiteral("Nome projecto"))) {}
 
 bool TPanelDataReport::LoadFromFile(const QString& basePath) {
     m_data.reset();

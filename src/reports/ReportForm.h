@@ -84,7 +84,7 @@ public:
     // extension: the data file's, with its dot (".HIS").
     TPanelDataReport(QString title, const XmlMapping& mapping, QString extension);
 
-    // Keeps the project name for the heading.
+    // Keeps the project name for the heading, which shows "Nome projecto" until a name is given.
     void SetProjectName(const QString& name) { m_projectName = name; }
     // Reads base path + extension. The panel name becomes the base path's file name without folder
     // (".../Work/PANEL03" gives "PANEL03"). A file that cannot be loaded shows the load-failure message and

@@ -44,6 +44,8 @@ void TestAttentionReport::refusedFileShowsTheMessage() {
     QCOMPARE(messages.shown, QStringList{QString::fromUtf8(kLoadFailure)});
     QVERIFY(form.dataName().isEmpty());
     QCOMPARE(form.panelName(), QStringLiteral("BADBYTE"));
+    // Without a project name the heading keeps its own caption.
+    QCOMPARE(form.projectName(), QStringLiteral("Nome projecto"));
 }
 
 QTEST_MAIN(TestAttentionReport)

@@ -5,6 +5,7 @@
 #include "DataReportFixtures.h"
 #include "model/CommonFileMapping.h"
 #include "platform/Error.h"
+#include "platform/XmlReader.h"
 #include "reports/ReportLoader.h"
 #include "reports/ReportMappings.h"
 
@@ -139,6 +140,7 @@ void TestReportLoader::refusesWhatCannotBeRead_data() {
     QTest::addColumn<const XmlMapping*>("mapping");
     QTest::addColumn<QString>("file");
     QTest::newRow("byte the code page lacks") << &historyLogReportMapping() << "BADBYTE.HIS";
+    QTest::newRow("byte the code page lacks, attention") << &attentionReportMapping() << "BADBYTE.ATR";
     QTest::newRow("not well-formed") << &zoneStatusReportMapping() << "BROKEN.ZON";
     QTest::newRow("another report's file") << &pointStatusReportMapping() << "WRONGROOT.STA";
     QTest::newRow("missing") << &zoneStatusReportMapping() << "PANEL09.ZON";
@@ -153,6 +155,11 @@ void TestReportLoader::refusesWhatCannotBeRead() {
         QFAIL("the file was loaded");
     } catch (const Error& e) {
         QVERIFY(!e.message().isEmpty());
+        if (file.startsWith(QLatin1String("BADBYTE"))) {
+            const auto* load = dynamic_cast<const XmlLoadError*>(&e);
+            QVERIFY(load);
+            QCOMPARE(load->kind(), XmlLoadError::Encoding);
+        }
     }
 }
 
