@@ -36,6 +36,10 @@ struct PanelFixture {
 
     // Builds the folders and the model; false when any step failed.
     bool create() {
+        panel.reset();
+        dm.reset();
+        messages.clear();
+        dmMessages.clear();
         root = std::make_unique<QTemporaryDir>();
         if (!root->isValid())
             return false;
