@@ -92,7 +92,7 @@ struct Files {
     QString brenlox;
 };
 
-QString makeFile(const QString& path, const char* type, void (*fill)(RowStore&)) {
+QString makeFile(const QString& path, TPanelType type, void (*fill)(RowStore&)) {
     QFile f(path);
     f.open(QIODevice::WriteOnly);
     f.write(NewPanelXml("Painel", "1", type));
@@ -107,8 +107,8 @@ QString makeFile(const QString& path, const char* type, void (*fill)(RowStore&))
 Files& files() {
     static Files f = [] {
         Files made;
-        made.dalvor = makeFile(made.dir.filePath("PANEL01.XML"), "ptQMH_AF2", fillDalvor);
-        made.brenlox = makeFile(made.dir.filePath("PANEL02.XML"), "ptQZ_F2", fillBrenlox);
+        made.dalvor = makeFile(made.dir.filePath("PANEL01.XML"), TPanelType::ptQMH_AF2, fillDalvor);
+        made.brenlox = makeFile(made.dir.filePath("PANEL02.XML"), TPanelType::ptQZ_F2, fillBrenlox);
         return made;
     }();
     return f;

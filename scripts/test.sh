@@ -16,6 +16,13 @@ export ASAN_OPTIONS=detect_leaks=0
 export UBSAN_OPTIONS=print_stacktrace=1
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
 
+# The packet fuzz target, built with clang's libFuzzer, runs a bounded number of inputs and must find no crash.
+fuzz_build="${Q4726_FUZZ_BUILD_DIR:-$root/build-fuzz}"
+cmake -S fuzz -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++
+cmake --build "$fuzz_build"
+"$fuzz_build/fuzz_packets" -runs=100000 -max_len=1024 -seed=4726
+echo "fuzzing ran"
+
 shopt -s nullglob
 for b in "$build"/bench/bench_*; do
   [ -f "$b" ] && [ -x "$b" ] || continue

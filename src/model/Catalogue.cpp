@@ -155,6 +155,26 @@ constexpr const char* kTexts[] = {
     "Veloc. upload ",
     "Tempo restante ",
     "Transfer. concluída.",
+    // 140: panel command protocol
+    "Sessão iniciada",
+    "Sessão Terminada",
+    "Sincronização da data e hora reconhecida",
+    "Inicio escr. ficheiro",
+    "Inicio leit ficheiro",
+    "Restauro de config. de painel reconhecido",
+    "Fim Escrita Ficheiro",
+    "Fim Leitura Ficheiro",
+    "Heartbeat Reconhecido",
+    "Verif. erro lado painel concluído",
+    "Novas configurações validadas",
+    "Password UC foi alterada",
+    "Endereço IP alterado",
+    "Fim Actualização Firmware",
+    "Estado WACK reconhecido",
+    "Tempo esgotado da ligação\r\nVerifique a ligação ou as definições TCP/IP.",
+    "A retransmitir . . .",
+    "Erro de pacote CRC",
+    "Erro de tam. pacote",
 };
 
 } // namespace

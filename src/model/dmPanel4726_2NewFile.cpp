@@ -1,6 +1,7 @@
 #include "model/dmPanel4726_2NewFile.h"
 
 #include <initializer_list>
+#include <iterator>
 #include <utility>
 
 #include "model/PanelFileMapping.h"
@@ -11,25 +12,20 @@ namespace q4726 {
 namespace {
 
 struct NewFileType {
-    const char* name;
     const char* loops;
     const char* version;
 };
 
-// Loop count and revision version of a new file, by panel type.
-constexpr NewFileType kTypes[] = {
-    {"ptQZ_F1", "1", "01.01.00"},        {"ptQZ_F2", "2", "01.01.00"},
-    {"ptQZ_FR", "0", "01.01.00"},        {"ptQZ_F1_FB", "1", "01.01.00"},
-    {"ptQZ_F2_FB", "2", "01.01.00"},     {"ptQZ_FR_FB", "0", "01.01.00"},
-    {"ptQZ_F1_SC", "1", "01.01.00"},     {"ptQZ_F2_SC", "2", "01.01.00"},
-    {"ptQZ_FR_SC", "0", "01.01.00"},     {"ptQZ_F1_SCFB", "1", "01.00.00"},
-    {"ptQZ_F2_SCFB", "1", "01.00.00"},   {"ptQZ_FR_SCFB", "1", "01.00.00"},
-    {"ptQMH_AF1", "1", "01.00.00"},      {"ptQMH_AF2", "2", "01.00.00"},
-    {"ptQMH_AFR", "0", "01.00.00"},      {"ptQMH_AF1_FB", "1", "01.00.00"},
-    {"ptQMH_AF2_FB", "2", "01.00.00"},   {"ptQMH_AFR_FB", "0", "01.00.00"},
-    {"ptQMH_AF1_SC", "1", "01.00.00"},   {"ptQMH_AF2_SC", "2", "01.00.00"},
-    {"ptQMH_AFR_SC", "0", "01.00.00"},   {"ptQMH_AF1_SCFB", "1", "01.00.00"},
-    {"ptQMH_AF2_SCFB", "1", "01.00.00"}, {"ptQMH_AFR_SCFB", "1", "01.00.00"},
+// Loop count and revision version of a new file, by panel type in ordinal order.
+constexpr NewFileType kNewFileTypes[] = {
+    {"1", "01.01.00"}, {"2", "01.01.00"}, {"0", "01.01.00"}, // ptQZ_F1, ptQZ_F2, ptQZ_FR
+    {"1", "01.01.00"}, {"2", "01.01.00"}, {"0", "01.01.00"}, // ..._FB
+    {"1", "01.01.00"}, {"2", "01.01.00"}, {"0", "01.01.00"}, // ..._SC
+    {"1", "01.00.00"}, {"1", "01.00.00"}, {"1", "01.00.00"}, // ..._SCFB
+    {"1", "01.00.00"}, {"2", "01.00.00"}, {"0", "01.00.00"}, // ptQMH_AF1, ptQMH_AF2, ptQMH_AFR
+    {"1", "01.00.00"}, {"2", "01.00.00"}, {"0", "01.00.00"}, // ..._FB
+    {"1", "01.00.00"}, {"2", "01.00.00"}, {"0", "01.00.00"}, // ..._SC
+    {"1", "01.00.00"}, {"1", "01.00.00"}, {"1", "01.00.00"}, // ..._SCFB
 };
 
 using Values = std::initializer_list<std::pair<const char*, QString>>;
@@ -47,15 +43,11 @@ QString text(const char* s) {
 
 } // namespace
 
-QByteArray NewPanelXml(const QString& panelName, const QString& panelId, const QString& panelTypeName,
-                       const PanelFilePasswords& passwords) {
-    const NewFileType* type = nullptr;
-    for (const NewFileType& t : kTypes) {
-        if (panelTypeName.compare(QLatin1String(t.name), Qt::CaseInsensitive) == 0)
-            type = &t;
-    }
-    if (!type)
-        throw Error(QStringLiteral("'%1' não é um tipo de painel.").arg(panelTypeName));
+QByteArray NewPanelXml(const QString& panelName, const QString& panelId, TPanelType panelType,
+                       const DefaultPasswords& passwords) {
+    if (size_t(panelType) >= std::size(kNewFileTypes))
+        throw Error(QStringLiteral("Tipo de painel desconhecido: %1.").arg(int(panelType)));
+    const NewFileType& type = kNewFileTypes[size_t(panelType)];
 
     RowStore store(panelFileMapping());
     store.openEmpty(QStringLiteral("windows-1252"));
@@ -64,7 +56,7 @@ QByteArray NewPanelXml(const QString& panelName, const QString& panelId, const Q
     const QString enb = QStringLiteral("ENB");
 
     addRow(store.dataset(QStringLiteral("dsPanel")), {
-                                                         {"Version", text(type->version)},
+                                                         {"Version", text(type.version)},
                                                          {"Revision", text("1")},
                                                          {"Date", text("02/02/2009")},
                                                          {"Time", text("11:00")},
@@ -73,8 +65,8 @@ QByteArray NewPanelXml(const QString& panelName, const QString& panelId, const Q
                                                          {"Day", text("9:00")},
                                                          {"Night", text("19:00")},
                                                          {"PanelName", panelName},
-                                                         {"PanelType", QLatin1String(type->name).mid(2)},
-                                                         {"NumberLoops", text(type->loops)},
+                                                         {"PanelType", PanelTypeToText(panelType).mid(2)},
+                                                         {"NumberLoops", text(type.loops)},
                                                          {"CurrentLanguage", text("5")},
                                                          {"UserInputLanguage", text("Spanish")},
                                                          {"FaultMask_Use", yes},
@@ -88,7 +80,7 @@ QByteArray NewPanelXml(const QString& panelName, const QString& panelId, const Q
                                                          {"KeySwitchType", text("None")},
                                                          {"KeySwitchLevel", text("Operator")},
                                                          {"SndResound", yes},
-                                                         {"CUPassword", passwords.controlUnitPassword},
+                                                         {"CUPassword", passwords.controlUnit},
                                                          {"DeviceLED", yes},
                                                          {"SounderDelay", no},
                                                          {"FireBrigadeDelay", no},
@@ -132,15 +124,15 @@ QByteArray NewPanelXml(const QString& panelName, const QString& panelId, const Q
     addRow(users, {{"Id", text("1")},
                    {"Name", text("UserName")},
                    {"Type", text("Operator")},
-                   {"Pwd", passwords.operatorPassword}});
+                   {"Pwd", passwords.operatorUser}});
     addRow(users, {{"Id", text("2")},
                    {"Name", text("UserName")},
                    {"Type", text("Maintenance")},
-                   {"Pwd", passwords.maintenancePassword}});
+                   {"Pwd", passwords.maintenance}});
     addRow(users, {{"Id", text("3")},
                    {"Name", text("UserName")},
                    {"Type", text("Installer")},
-                   {"Pwd", passwords.installerPassword}});
+                   {"Pwd", passwords.installer}});
 
     Dataset& week = store.dataset(QStringLiteral("dsDayNight"));
     for (int day = 1; day <= 7; ++day)
@@ -181,7 +173,7 @@ QByteArray NewPanelXml(const QString& panelName, const QString& panelId, const Q
     }
 
     Dataset& loops = store.dataset(QStringLiteral("dsLoops"));
-    const int loopCount = QString::fromLatin1(type->loops).toInt();
+    const int loopCount = QString::fromLatin1(type.loops).toInt();
     for (int loop = 1; loop <= loopCount; ++loop)
         addRow(loops, {{"LoopNum", QString::number(loop)}, {"LoopClass", text("A")}});
 

@@ -1,10 +1,8 @@
 #include "platform/RowStore.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 
+#include "platform/Files.h"
 #include "platform/RowStoreTree.h"
 #include "platform/XmlEncoding.h"
 #include "platform/XmlWriter.h"
@@ -644,31 +642,10 @@ void RowStore::writeNow() {
 }
 
 void RowStore::writeAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    FileFailure failure;
+    if (!WriteTextFile(path, bytes, &failure))
         throw Error(
-            QStringLiteral("Não foi possível gravar o ficheiro %1: %2").arg(path, file.errorString()));
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw Error(QStringLiteral("Não foi possível gravar o ficheiro %1: %2").arg(path, reason));
-    }
-    if (!file.commit())
-        throw Error(
-            QStringLiteral("Não foi possível gravar o ficheiro %1: %2").arg(path, file.errorString()));
-}
-
-QString RowStore::resolveFileName(const QString& path) {
-    const QFileInfo info(path);
-    if (info.exists())
-        return path;
-    const QDir dir = info.absoluteDir();
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QString& entry : entries) {
-        if (entry.compare(info.fileName(), Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
-    }
-    return path;
+            QStringLiteral("Não foi possível gravar o ficheiro %1: %2").arg(failure.path, failure.reason));
 }
 
 } // namespace q4726

@@ -159,12 +159,9 @@ public:
     QByteArray toXml() const;
 
     void setWriter(Writer writer) { m_writer = std::move(writer); }
+    // The default writer: an atomic replace that keeps the file's permissions.
     static void writeAtomically(const QString& path, const QByteArray& bytes);
     void setMaxFileSize(qint64 bytes) { m_maxBytes = bytes; }
-
-    // The name the file has on disk: the given path when it exists, else an entry of its folder whose name
-    // matches ignoring case, else the given path.
-    static QString resolveFileName(const QString& path);
 
 private:
     friend class Dataset;
@@ -206,6 +203,7 @@ private:
     bool m_applyRequested = false;
     Writer m_writer;
     qint64 m_maxBytes;
+    mutable qsizetype m_lastWriteSize = 0;
 };
 
 } // namespace q4726

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <libxml/tree.h>
 
+#include "platform/Files.h"
 #include "platform/RowStore.h"
 #include "platform/RowStoreTree.h"
 #include "platform/XmlEncoding.h"
@@ -53,7 +54,9 @@ void RowStore::fill(const CompiledElement& element, _xmlNode* xmlElement, RowNod
 void RowStore::open(const QString& path) {
     // Whatever happens below, the tree open before is gone: a failed open never leaves an older file showing.
     close();
-    const QString real = resolveFileName(path);
+    // A name that exists only under another letter case is opened, and later written, under the name found.
+    const QFileInfo given(path);
+    const QString real = pathIgnoringCase(given.path(), given.fileName());
     std::unique_ptr<XmlDocument> doc = loadXmlFile(real, m_maxBytes);
     xmlNode* root = xmlDocGetRootElement(doc->doc());
     if (!isElement(root, m_root->nameUtf8))
@@ -84,6 +87,7 @@ void RowStore::open(const QString& path) {
 
     m_tree = std::move(tree);
     m_path = real;
+    m_lastWriteSize = QFileInfo(real).size();
     m_declared = declared;
     m_encoding = std::move(encoding);
     m_open = true;
@@ -109,7 +113,7 @@ void RowStore::serialize(XmlWriter& writer, const CompiledElement& element, cons
 QByteArray RowStore::toXml() const {
     if (!m_open)
         throw RowStoreError(QStringLiteral("O %1 está fechado.").arg(m_mapping.fileTitle));
-    XmlWriter writer(m_encoding, m_declared);
+    XmlWriter writer(m_encoding, m_declared, m_lastWriteSize + m_lastWriteSize / 8);
     if (m_root->dataset >= 0) {
         const RowList& list = m_tree->lists[size_t(m_datasets[size_t(m_root->dataset)]->m_slot)];
         if (list.rows.empty())
@@ -119,7 +123,9 @@ QByteArray RowStore::toXml() const {
     } else {
         serialize(writer, *m_root, *m_tree);
     }
-    return writer.finish();
+    QByteArray bytes = writer.finish();
+    m_lastWriteSize = bytes.size();
+    return bytes;
 }
 
 } // namespace q4726

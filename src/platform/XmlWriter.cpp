@@ -1,12 +1,15 @@
 #include "platform/XmlWriter.h"
 
+#include <algorithm>
+
 #include "platform/Error.h"
 
 namespace q4726 {
 
-XmlWriter::XmlWriter(std::shared_ptr<const XmlEncoding> encoding, const QString& declaredName)
+XmlWriter::XmlWriter(std::shared_ptr<const XmlEncoding> encoding, const QString& declaredName,
+                     qsizetype sizeHint)
     : m_encoding(std::move(encoding)) {
-    m_out.reserve(64 * 1024);
+    m_out.reserve(std::max<qsizetype>(sizeHint, 4096));
     m_out.append("<?xml version=\"1.0\"");
     if (!declaredName.isEmpty()) {
         m_out.append(" encoding=\"");
@@ -44,9 +47,45 @@ void XmlWriter::attribute(const QByteArray& name, const QString& value) {
     m_out.append(' ');
     m_out.append(name);
     m_out.append("=\"");
-    m_scratch.clear();
-    escapeAttribute(m_scratch, value);
-    m_encoding->append(m_out, m_scratch);
+    // "&", "<", ">", the double quote, tab, CR and LF as references; runs of other characters go to the
+    // encoding, which writes what the code page lacks as references too.
+    const qsizetype n = value.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = value[i].unicode();
+        if (u >= 0x80) {
+            qsizetype end = i + 1;
+            while (end < n && value[end].unicode() >= 0x80)
+                ++end;
+            m_encoding->append(m_out, QStringView(value).mid(i, end - i));
+            i = end - 1;
+            continue;
+        }
+        switch (u) {
+        case '&':
+            m_out.append("&amp;");
+            break;
+        case '<':
+            m_out.append("&lt;");
+            break;
+        case '>':
+            m_out.append("&gt;");
+            break;
+        case '"':
+            m_out.append("&quot;");
+            break;
+        case '\t':
+            m_out.append("&#9;");
+            break;
+        case '\n':
+            m_out.append("&#10;");
+            break;
+        case '\r':
+            m_out.append("&#13;");
+            break;
+        default:
+            m_out.append(char(u));
+        }
+    }
     m_out.append('"');
 }
 
@@ -68,36 +107,6 @@ QByteArray XmlWriter::finish() {
     if (!m_open.empty())
         throw Error(QStringLiteral("Elemento %1 por fechar").arg(QString::fromLatin1(m_open.back())));
     return m_out;
-}
-
-void XmlWriter::escapeAttribute(QString& out, const QString& value) {
-    for (const QChar ch : value) {
-        switch (ch.unicode()) {
-        case '&':
-            out += QLatin1String("&amp;");
-            break;
-        case '<':
-            out += QLatin1String("&lt;");
-            break;
-        case '>':
-            out += QLatin1String("&gt;");
-            break;
-        case '"':
-            out += QLatin1String("&quot;");
-            break;
-        case '\t':
-            out += QLatin1String("&#9;");
-            break;
-        case '\n':
-            out += QLatin1String("&#10;");
-            break;
-        case '\r':
-            out += QLatin1String("&#13;");
-            break;
-        default:
-            out += ch;
-        }
-    }
 }
 
 bool isXmlText(const QString& text) {

@@ -15,7 +15,9 @@ namespace q4726 {
 class XmlWriter {
 public:
     // `declaredName` is the encoding named in the declaration; empty writes UTF-8 and names no encoding.
-    XmlWriter(std::shared_ptr<const XmlEncoding> encoding, const QString& declaredName);
+    // `sizeHint` is the expected size of the document, to allocate once.
+    XmlWriter(std::shared_ptr<const XmlEncoding> encoding, const QString& declaredName,
+              qsizetype sizeHint = 0);
 
     // Names are ASCII, as the mapping tables give them.
     void startElement(const QByteArray& name);
@@ -25,16 +27,12 @@ public:
     // The bytes written so far; every element must have been ended.
     QByteArray finish();
 
-    // "&", "<", ">", the double quote, tab, CR and LF as references; other characters as they are.
-    static void escapeAttribute(QString& out, const QString& value);
-
 private:
     void closeStartTag();
     void newLine();
 
     std::shared_ptr<const XmlEncoding> m_encoding;
     QByteArray m_out;
-    QString m_scratch;
     int m_depth = 0;
     bool m_startTagOpen = false;
     std::vector<QByteArray> m_open;

@@ -108,7 +108,8 @@ private slots:
         QFETCH(QString, type);
         QFETCH(int, loops);
         QFETCH(QString, version);
-        const QByteArray bytes = NewPanelXml(QStringLiteral("Painel \"3\" & Cª"), QStringLiteral("3"), type);
+        const QByteArray bytes =
+            NewPanelXml(QStringLiteral("Painel \"3\" & Cª"), QStringLiteral("3"), TextToPanelType(type));
         const QString path = m_work + "PANEL03.XML";
         writeAll(path, bytes);
         Q4726_VERIFY_XMLLINT(path);
@@ -259,18 +260,21 @@ private slots:
     }
 
     void newPanelFileTakesThePasswordSettings() {
-        PanelFilePasswords passwords;
-        passwords.operatorPassword = "1111";
-        passwords.maintenancePassword = "2222";
-        passwords.installerPassword = "3333";
-        passwords.controlUnitPassword = "4444";
-        const QByteArray bytes = NewPanelXml("P", "1", "ptqmh_af1", passwords);
+        DefaultPasswords passwords = DefaultPasswords::builtIn();
+        passwords.operatorUser = "1111";
+        passwords.maintenance = "2222";
+        passwords.installer = "3333";
+        passwords.controlUnit = "4444";
+        const DefaultPasswords before = defaultPasswords();
+        defaultPasswords() = passwords;
+        const QByteArray bytes = NewPanelXml("P", "1", TPanelType::ptQMH_AF1);
+        defaultPasswords() = before;
         QVERIFY(bytes.contains("Type=\"Operator\" Pwd=\"1111\""));
         QVERIFY(bytes.contains("Type=\"Maintenance\" Pwd=\"2222\""));
         QVERIFY(bytes.contains("Type=\"Installer\" Pwd=\"3333\""));
         QVERIFY(bytes.contains("CUPassword=\"4444\""));
         QVERIFY(bytes.contains("PanelType=\"QMH_AF1\""));
-        QVERIFY_THROWS_EXCEPTION(Error, NewPanelXml("P", "1", "QMH_AF1"));
+        QVERIFY_THROWS_EXCEPTION(Error, NewPanelXml("P", "1", static_cast<TPanelType>(24)));
     }
 
     void sortOrders_data() {
@@ -572,7 +576,7 @@ private slots:
     }
 
     void panelTypeOfFile() {
-        writeAll(m_work + "PANEL04.XML", NewPanelXml("P", "4", "ptQMH_AF2_SC"));
+        writeAll(m_work + "PANEL04.XML", NewPanelXml("P", "4", TPanelType::ptQMH_AF2_SC));
         QCOMPARE(GetPanelTypeOfFile(m_work, "PANEL04.XML", m_program), QStringLiteral("QMH_AF2_SC"));
         place("panel_unsorted.xml", "PANEL01.XML");
         QCOMPARE(GetPanelTypeOfFile(m_work, "panel01.xml", m_program), QStringLiteral("QZ-F2"));

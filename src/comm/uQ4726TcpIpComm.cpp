@@ -1,0 +1,64 @@
+#include "comm/uQ4726TcpIpComm.h"
+#include "model/ResStrings.h"
+
+#include "comm/CommPort.h"
+#include "comm/PacketCodec.h"
+
+namespace q4726 {
+
+TQ4726TcpIpCommunication::TQ4726TcpIpCommunication(TCommPort* port, QObject* owner)
+    : TQ4726BaseCommunication(port, owner) {}
+
+void TQ4726TcpIpCommunication::Connect() {
+    TQ4726BaseCommunication::Connect();
+    m_receive.clear();
+}
+
+void TQ4726TcpIpCommunication::FramePacket() {
+    m_outgoing = m_body;
+}
+
+void TQ4726TcpIpCommunication::PrepareResend() {
+    m_lastSequence = NextSequence(m_lastSequence);
+    m_outgoing[2] = char(m_lastSequence);
+}
+
+void TQ4726TcpIpCommunication::DataAvailable(qint64 count) {
+    if (!port())
+        return;
+    const QByteArray bytes = port()->read(count);
+    for (const TcpReassembler::Item& item : m_receive.feed(bytes)) {
+        if (!item.lengthError)
+            ProcessPacket(item.packet);
+        else if (Connected())
+            RaiseErrorText(4, Translate(QStringLiteral("Erro de tam. pacote")));
+    }
+}
+
+void TQ4726TcpIpCommunication::ProcessPacket(const QByteArray& bytes) {
+    if (!Connected())
+        return;
+    try {
+        m_receivedBody = bytes;
+        if (!ValidatePacket())
+            return;
+        AcceptReply();
+    } catch (...) {
+        // A packet that cannot be taken is lost; the reply timer decides.
+    }
+}
+
+bool TQ4726TcpIpCommunication::ValidatePacket() {
+    switch (CheckPacketBody(m_receivedBody, currentCommand())) {
+    case PacketCheck::LengthError:
+        RaiseErrorText(4, Translate(QStringLiteral("Erro de tam. pacote")));
+        return false;
+    case PacketCheck::Filtered:
+        return false;
+    case PacketCheck::Accepted:
+        break;
+    }
+    return true;
+}
+
+} // namespace q4726
