@@ -175,6 +175,12 @@ constexpr const char* kTexts[] = {
     "A retransmitir . . .",
     "Erro de pacote CRC",
     "Erro de tam. pacote",
+    // 159: panel model
+    "Nome painel deve ser único",
+    "Impossível mudar o nome do painel %1 para %2: %3",
+    "o ficheiro %1 não existe",
+    "Os relatórios não estão disponíveis.",
+    "Os dados comuns do projecto não estão abertos.",
 };
 
 } // namespace
