@@ -68,6 +68,8 @@ void AtResponder::reply(const QString& result) {
 
 void AtResponder::onCommand(const QString& command) {
     m_commands.append(command);
+    if (mute)
+        return;
     if (m_echo)
         m_modem.write(command.toLatin1() + "\r");
     const QString upper = command.toUpper();

@@ -25,6 +25,8 @@ public:
     QString answerResult = QStringLiteral("CONNECT 2400");
     // How long a dial or an answer takes.
     int callDelayMs = 20;
+    // A modem that is switched off: it takes everything and answers nothing.
+    bool mute = false;
 
     // Every command line received, without its line end, in order.
     const QStringList& commands() const { return m_commands; }
