@@ -181,6 +181,29 @@ constexpr const char* kTexts[] = {
     "o ficheiro %1 não existe",
     "Os relatórios não estão disponíveis.",
     "Os dados comuns do projecto não estão abertos.",
+    // 164: transports
+    "Endereço IP inválido: %1",
+    "Ligado a %d",
+    "Cham. cancelada",
+    "Auto-resposta . . .",
+    "A aten. chamada . . .",
+    // 169: communication status, busy, password and IP-address windows
+    "Estado da comunicação",
+    "Cont. Erros:",
+    "Cont. Repet.:",
+    "Anular",
+    "(INFO) ",
+    "(ERRO) %d : %s",
+    "Tem a certeza de que deseja desligar?",
+    "Aguarde",
+    "Sistema ocupado. Por favor aguarde.",
+    "Temp ocupado",
+    "Fim de espera temp. ocupado",
+    "Alterar password",
+    "Nova Password: ",
+    "OK",
+    "Alterar endereço IP",
+    "Novo endereço IP:",
 };
 
 } // namespace
