@@ -1,6 +1,5 @@
 #include "reports/ReportFactory.h"
 
-#include <QMessageBox>
 #include <memory>
 
 #include "model/ResStrings.h"
@@ -42,7 +41,7 @@ void ReportFactory::showMessage(const QString& message) const {
     if (m_hooks.showMessage)
         m_hooks.showMessage(message);
     else
-        QMessageBox::warning(nullptr, Translate(QStringLiteral("Utilitário de Configuração: Erro")), message);
+        showReportMessage(message);
 }
 
 void ReportFactory::guarded(const std::function<void()>& work) const {

@@ -19,7 +19,7 @@ class TReportForm;
 class ReportFactory final : public IReportFactory {
 public:
     struct Hooks {
-        // Shows a message; default: a warning box.
+        // Shows a message; default: showReportMessage (the program's prompter).
         std::function<void(const QString& message)> showMessage;
         // Asks for the history log's event filter (0 to 3); nullopt when the user cancelled. Default: the
         // modal TFilterReportDialog.

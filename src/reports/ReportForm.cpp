@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 #include "model/DateFormat.h"
+#include "model/Prompter.h"
 #include "model/ResStrings.h"
 #include "platform/Error.h"
 #include "reports/ReportLayout.h"
@@ -22,6 +23,14 @@ QString fileNameOf(const QString& path) {
 
 } // namespace
 
+void showReportMessage(const QString& message) {
+    const QString caption = Translate(QStringLiteral("Utilitário de Configuração: Erro"));
+    if (IPrompter* p = prompter())
+        p->ask(TPromptKind::Warning, caption, message, pbOk);
+    else
+        QMessageBox::warning(nullptr, caption, message);
+}
+
 TReportForm::TReportForm(QString title)
     : m_title(std::move(title)), m_printTime(QDateTime::currentDateTime()) {}
 
@@ -32,11 +41,10 @@ ReportDocument TReportForm::layout() const {
 }
 
 void TReportForm::showMessage(const QString& message) const {
-    if (m_messages) {
+    if (m_messages)
         m_messages(message);
-        return;
-    }
-    QMessageBox::warning(nullptr, Translate(QStringLiteral("Utilitário de Configuração: Erro")), message);
+    else
+        showReportMessage(message);
 }
 
 QString TReportForm::printTimeText() const {

@@ -14,6 +14,9 @@ namespace q4726 {
 
 struct XmlMapping;
 
+// Shows a report's message: through the program's prompter when one is installed, else in a warning box.
+void showReportMessage(const QString& message);
+
 // One column of a report's rows: its caption (none when empty), the field it prints, where it stands, and
 // how the value is rewritten before it is printed.
 struct ReportColumn {
@@ -40,7 +43,7 @@ public:
     // The data file the form loaded; empty before loading and when the file was refused.
     const QString& dataName() const { return m_dataName; }
 
-    // How the form shows a message; by default a warning box.
+    // How the form shows a message; by default showReportMessage.
     void setMessageSink(MessageSink sink) { m_messages = std::move(sink); }
     // The date and time the heading prints; by default the time the form was created.
     void setPrintTime(const QDateTime& time) { m_printTime = time; }

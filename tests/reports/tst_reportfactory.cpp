@@ -13,6 +13,7 @@
 #include "platform/Error.h"
 #include "reports/FilterReportDialog.h"
 #include "reports/ReportFactory.h"
+#include "support/FakePrompter.h"
 
 using namespace q4726;
 using namespace q4726::fixtures;
@@ -86,6 +87,7 @@ private slots:
     void panelConfigurationGoesToItsHandler();
     void projectAndCommonReports();
     void failuresNeverEscape();
+    void messagesGoThroughThePrompter();
     void filterDialogOffscreen();
     void previewOpensAndClosesOffscreen_data();
     void previewOpensAndClosesOffscreen();
@@ -249,6 +251,22 @@ void TestReportFactory::failuresNeverEscape() {
     third.showPanelReport(TPanelReport::HistoryLog, QStringLiteral("P"),
                           reportData(QStringLiteral("PANEL03")));
     QCOMPARE(shown.messages.last(), QStringLiteral("Impossível mostrar o relatório."));
+}
+
+void TestReportFactory::messagesGoThroughThePrompter() {
+    FakePrompter fake;
+    setPrompter(&fake);
+    ReportFactory factory(
+        {.preview = [](const ReportDocument&, const PreviewOptions&) { QFAIL("previewed"); }});
+    factory.showPanelReport(TPanelReport::ZoneStatus, QStringLiteral("P"),
+                            reportData(QStringLiteral("BROKEN")));
+    factory.showProjectReport(QStringLiteral("Project.XML"), reportData(QStringLiteral("common")));
+    setPrompter(nullptr);
+    QCOMPARE(fake.asked.size(), 2);
+    QCOMPARE(fake.asked.at(0).text, QString::fromUtf8(kLoadFailure));
+    QCOMPARE(fake.asked.at(0).caption, QStringLiteral("Utilitário de Configuração: Erro"));
+    QCOMPARE(fake.asked.at(0).buttons, uint32_t(pbOk));
+    QVERIFY(fake.asked.at(1).text.contains(QStringLiteral("Project.XML")));
 }
 
 // The real filter dialog: its texts, the first item chosen, and what OK and Anular give.
