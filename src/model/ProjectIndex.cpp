@@ -107,7 +107,8 @@ bool TPropProject::ReadValue(const QString& propName, QString& text) {
 bool TPropProject::OpenIndex(const QString& fileName) {
     m_fileError.clear();
     try {
-        m_project = LoadProject(fileName);
+        const QFileInfo given(fileName);
+        m_project = LoadProject(pathIgnoringCase(given.path(), given.fileName()));
         m_projectOpened = TBoolean::bTrue;
     } catch (const Error& e) {
         m_project.reset();

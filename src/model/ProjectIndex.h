@@ -57,6 +57,8 @@ public:
     void setFileCopier(FileCopier copier) { m_copier = std::move(copier); }
 
     // --- the index --------------------------------------------------------------------------------------
+    // Loads and binds the file (its name matched without regard to case); False for a file that is missing,
+    // not well-formed or no project index, and the document bound before is then gone too.
     bool OpenIndex(const QString& fileName);
     // Saves to the file it was loaded from; True also when that file is gone (nothing is written then).
     bool SaveIndex();

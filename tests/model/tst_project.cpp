@@ -94,6 +94,16 @@ private slots:
         QVERIFY(!m_project->AddPanel("P", TPanelType::ptQZ_F1));
     }
 
+    // An index that came as project.xml (from an archive, say) is the same file.
+    void indexNameIgnoresCase() {
+        QVERIFY(QFile::rename(m_index, work("project.xml")));
+        QVERIFY(m_project->OpenIndex(m_index));
+        QVERIFY(m_project->SetPropText("City", "Faro"));
+        QVERIFY(m_project->SaveIndex());
+        QCOMPARE(QDir(m_work).entryList(QDir::Files), QStringList{"project.xml"});
+        QVERIFY(readBytes(work("project.xml")).contains("City=\"Faro\""));
+    }
+
     void settingsReadTheIndex() {
         QCOMPARE(m_project->GetPropText("ItemName"), QStringLiteral("Obra Norte"));
         QCOMPARE(m_project->GetPropText("Project_Name"), QStringLiteral("Obra Norte"));
