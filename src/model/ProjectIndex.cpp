@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <iterator>
 
 #include "model/ProgramValues.h"
 #include "model/ResStrings.h"

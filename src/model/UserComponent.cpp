@@ -1,5 +1,7 @@
 #include "model/UserComponent.h"
 
+#include <iterator>
+
 #include "model/PropUser.h"
 #include "model/ResStrings.h"
 #include "model/SettingNames.h"
