@@ -1,4 +1,5 @@
 #include "comm/uQ4726Communication.h"
+#include "model/ResStrings.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,17 +91,17 @@ void TQ4726BaseCommunication::ProcessPacket(const QByteArray& bytes) {
 bool TQ4726BaseCommunication::ValidatePacket() {
     switch (UnframeAndCheckCrc(m_rawFrame, m_receivedBody)) {
     case UnframeResult::TooShort:
-        RaiseErrorText(4, QStringLiteral("Erro de tam. pacote"));
+        RaiseErrorText(4, Translate(QStringLiteral("Erro de tam. pacote")));
         return false;
     case UnframeResult::BadCrc:
-        RaiseErrorText(3, QStringLiteral("Erro de pacote CRC"));
+        RaiseErrorText(3, Translate(QStringLiteral("Erro de pacote CRC")));
         return false;
     case UnframeResult::Ok:
         break;
     }
     switch (CheckPacketBody(m_receivedBody, m_currentCommand)) {
     case PacketCheck::LengthError:
-        RaiseErrorText(4, QStringLiteral("Erro de tam. pacote"));
+        RaiseErrorText(4, Translate(QStringLiteral("Erro de tam. pacote")));
         return false;
     case PacketCheck::Filtered:
         return false;
@@ -316,7 +317,8 @@ void TQ4726BaseCommunication::RaiseError(uint8_t code) {
             OnError(code);
         return;
     }
-    StatusText(QStringLiteral("Tempo esgotado da ligação\r\nVerifique a ligação ou as definições TCP/IP."));
+    StatusText(Translate(
+        QStringLiteral("Tempo esgotado da ligação\r\nVerifique a ligação ou as definições TCP/IP.")));
     const bool logout = m_currentCommand == CmdLogout;
     if (!logout)
         RetryOrAbort();
@@ -332,7 +334,7 @@ void TQ4726BaseCommunication::RaiseError(uint8_t code) {
 
 void TQ4726BaseCommunication::RetryOrAbort() {
     if (m_attempts <= 2 && m_connected) {
-        StatusText(QStringLiteral("A retransmitir . . ."));
+        StatusText(Translate(QStringLiteral("A retransmitir . . .")));
         ++m_attempts;
         PrepareResend();
         SendFrame();
@@ -462,7 +464,7 @@ void TQ4726BaseCommunication::HandleWaitPollReply() {
     switch (payloadByte(0)) {
     case ReplyAck:
         PostMessage(CommMessage::WaitOver);
-        StatusText(QStringLiteral("Estado WACK reconhecido"));
+        StatusText(Translate(QStringLiteral("Estado WACK reconhecido")));
         // A login that had to wait is acknowledged like a direct one: its type check decides.
         if (m_deferredCommand == CmdLogin)
             LoginAcknowledged();
@@ -499,59 +501,59 @@ void TQ4726BaseCommunication::AcknowledgeCommand(uint8_t command) {
     };
     switch (command) {
     case CmdLogin:
-        StatusText(QStringLiteral("Sessão iniciada"));
+        StatusText(Translate(QStringLiteral("Sessão iniciada")));
         break;
     case CmdLogout:
-        StatusText(QStringLiteral("Sessão Terminada"));
+        StatusText(Translate(QStringLiteral("Sessão Terminada")));
         m_connected = false;
         PostMessage(CommMessage::SessionEnded);
         break;
     case CmdSetTime:
-        StatusText(QStringLiteral("Sincronização da data e hora reconhecida"));
+        StatusText(Translate(QStringLiteral("Sincronização da data e hora reconhecida")));
         break;
     case CmdWriteFile:
         BumpRevision();
-        StatusText(QStringLiteral("Inicio escr. ficheiro"));
+        StatusText(Translate(QStringLiteral("Inicio escr. ficheiro")));
         if (m_transfer)
             m_transfer->PutConfig(m_hostAddress, m_filePath, ended);
         return; // the end of the transfer calls the completion
     case CmdReadFile:
-        StatusText(QStringLiteral("Inicio leit ficheiro"));
+        StatusText(Translate(QStringLiteral("Inicio leit ficheiro")));
         if (m_transfer)
             m_transfer->GetFile(m_hostAddress, m_filePath, ended);
         return;
     case CmdRestoreConfig:
-        StatusText(QStringLiteral("Restauro de config. de painel reconhecido"));
+        StatusText(Translate(QStringLiteral("Restauro de config. de painel reconhecido")));
         break;
     case CmdWriteDone:
-        StatusText(QStringLiteral("Fim Escrita Ficheiro"));
+        StatusText(Translate(QStringLiteral("Fim Escrita Ficheiro")));
         if (m_transfer)
             m_transfer->HideWindow();
         PostMessage(CommMessage::TransferConfirmed);
         break;
     case CmdReadDone:
-        StatusText(QStringLiteral("Fim Leitura Ficheiro"));
+        StatusText(Translate(QStringLiteral("Fim Leitura Ficheiro")));
         if (m_transfer)
             m_transfer->HideWindow();
         PostMessage(CommMessage::TransferConfirmed);
         break;
     case CmdHeartbeat:
-        StatusText(QStringLiteral("Heartbeat Reconhecido"));
+        StatusText(Translate(QStringLiteral("Heartbeat Reconhecido")));
         break;
     case CmdErrorCheck:
-        StatusText(QStringLiteral("Verif. erro lado painel concluído"));
+        StatusText(Translate(QStringLiteral("Verif. erro lado painel concluído")));
         break;
     case CmdValidate:
-        StatusText(QStringLiteral("Novas configurações validadas"));
+        StatusText(Translate(QStringLiteral("Novas configurações validadas")));
         break;
     case CmdChangePassword:
-        StatusText(QStringLiteral("Password UC foi alterada"));
+        StatusText(Translate(QStringLiteral("Password UC foi alterada")));
         break;
     case CmdChangeIPAddress:
-        StatusText(QStringLiteral("Endereço IP alterado"));
+        StatusText(Translate(QStringLiteral("Endereço IP alterado")));
         break;
     case CmdFirmware:
-        StatusText(QStringLiteral("Fim Actualização Firmware"));
+        StatusText(Translate(QStringLiteral("Fim Actualização Firmware")));
         break;
     default:
         break;

@@ -1,4 +1,5 @@
 #include "comm/uQ4726TcpIpComm.h"
+#include "model/ResStrings.h"
 
 #include "comm/CommPort.h"
 #include "comm/PacketCodec.h"
@@ -30,7 +31,7 @@ void TQ4726TcpIpCommunication::DataAvailable(qint64 count) {
         if (!item.lengthError)
             ProcessPacket(item.packet);
         else if (Connected())
-            RaiseErrorText(4, QStringLiteral("Erro de tam. pacote"));
+            RaiseErrorText(4, Translate(QStringLiteral("Erro de tam. pacote")));
     }
 }
 
@@ -50,7 +51,7 @@ void TQ4726TcpIpCommunication::ProcessPacket(const QByteArray& bytes) {
 bool TQ4726TcpIpCommunication::ValidatePacket() {
     switch (CheckPacketBody(m_receivedBody, currentCommand())) {
     case PacketCheck::LengthError:
-        RaiseErrorText(4, QStringLiteral("Erro de tam. pacote"));
+        RaiseErrorText(4, Translate(QStringLiteral("Erro de tam. pacote")));
         return false;
     case PacketCheck::Filtered:
         return false;
