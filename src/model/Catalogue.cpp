@@ -204,6 +204,27 @@ constexpr const char* kTexts[] = {
     "OK",
     "Alterar endereço IP",
     "Novo endereço IP:",
+    // 185: project index, project folders, common settings and users
+    "Nome projecto",
+    "Imp. adicionar util.",
+    "Imp. apagar util.",
+    "Não existe o feriado %1.",
+    "O texto tem caracteres que não podem ser guardados num ficheiro XML.",
+    "O ficheiro %1 não é um índice de projecto.",
+    "Não foi possível escrever o ficheiro %1: %2",
+    "Não foi possível apagar o ficheiro %1: %2",
+    "Não foi possível copiar o ficheiro %1: %2",
+    "Não foi possível criar a pasta %1.",
+    "Não foi possível abrir a pasta %1.",
+    "Não foi possível apagar a pasta %1: %2",
+    "Não foi possível gravar a versão %1: %2",
+    "O nome \"%1\" não pode ser usado como nome de pasta.",
+    "A pasta %1 não é uma pasta de versão de projecto.",
+    "A versão %1 não tem índice de projecto (Project.XML).",
+    "O projecto %1 já existe.",
+    "O projecto já tem %1 painéis.",
+    "Identificador de painel inválido ou já usado: %1",
+    "O índice do projecto não está aberto.",
 };
 
 } // namespace
