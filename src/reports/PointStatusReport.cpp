@@ -1,8 +1,8 @@
 #include "reports/PointStatusReport.h"
 
 #include "model/Global.h"
+#include "model/ReportFileMappings.h"
 #include "model/ResStrings.h"
-#include "reports/ReportMappings.h"
 
 namespace q4726 {
 

@@ -2,10 +2,10 @@
 
 #include "model/CommonFileMapping.h"
 #include "model/ProgramValues.h"
+#include "model/ReportFileMappings.h"
 #include "model/ResStrings.h"
 #include "platform/Error.h"
 #include "reports/ReportLoader.h"
-#include "reports/ReportMappings.h"
 
 namespace q4726 {
 

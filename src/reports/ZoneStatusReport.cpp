@@ -1,7 +1,7 @@
 #include "reports/ZoneStatusReport.h"
 
+#include "model/ReportFileMappings.h"
 #include "model/ResStrings.h"
-#include "reports/ReportMappings.h"
 
 namespace q4726 {
 

@@ -4,10 +4,10 @@
 
 #include "DataReportFixtures.h"
 #include "model/CommonFileMapping.h"
+#include "model/ReportFileMappings.h"
 #include "platform/Error.h"
 #include "platform/XmlReader.h"
 #include "reports/ReportLoader.h"
-#include "reports/ReportMappings.h"
 
 using namespace q4726;
 using namespace q4726::fixtures;
@@ -20,7 +20,7 @@ class TestReportLoader : public QObject {
 private slots:
     void mappingsAreConsistent_data();
     void mappingsAreConsistent();
-    void transformationFilesAreListed();
+    void fieldWidthsOfTheHistory();
     void decodesAndKeepsFieldWidths();
     void nestsRowsUnderTheirMaster();
     void readsValuesOfChildElements();
@@ -60,19 +60,7 @@ void TestReportLoader::mappingsAreConsistent() {
     QCOMPARE(names, datasets);
 }
 
-void TestReportLoader::transformationFilesAreListed() {
-    QStringList files;
-    QStringList encodings;
-    for (const ReportMappingEntry& e : reportMappings()) {
-        files << QString::fromLatin1(e.transformationFile);
-        encodings << QString::fromLatin1(e.dataEncoding);
-        validateMapping(e.mapping());
-    }
-    QCOMPARE(files, (QStringList{"ProjectXMLToDB.xtr", "CurrentEventReportXMLToDB.xtr",
-                                 "HistoryLogReportXMLtoDB.xtr", "IOLogicReportXMLtoDB.xtr",
-                                 "PointStatusReportXMLToDB.xtr", "ZoneStatusReportXMLToDB.xtr"}));
-    QCOMPARE(encodings, (QStringList{"ISO-8859-1", "", "", "", "", ""}));
-    QCOMPARE(&reportMappings()[3].mapping(), &attentionReportMapping());
+void TestReportLoader::fieldWidthsOfTheHistory() {
     const XmlDatasetDef* trace = findDataset(historyLogReportMapping(), QStringLiteral("dsTrace"));
     QVERIFY(trace);
     QCOMPARE(trace->fields.size(), size_t(5));
