@@ -1,13 +1,10 @@
 #include "comm/ChangeIPAddressForm.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <optional>
 
+#include "comm/EntryDialogLayout.h"
 #include "comm/PacketCommands.h"
 #include "comm/uQ4726Communication.h"
 #include "model/ResStrings.h"
@@ -15,10 +12,6 @@
 namespace q4726 {
 
 namespace {
-
-void showWithMessageBox(QWidget* parent, const QString& message) {
-    QMessageBox::critical(parent, QString(), message);
-}
 
 // One part of three characters: digits with blanks around them (the edit keeps blanks where no digit was
 // typed).
@@ -46,27 +39,10 @@ TFormChangeIPAddress::TFormChangeIPAddress(QWidget* mainWindow) : QDialog(mainWi
     medtNewIPAddress = new QLineEdit(this);
     // Four parts of up to three digits each, the literal points kept, blanks where no digit is.
     medtNewIPAddress->setInputMask(QStringLiteral("000.000.000.000; "));
-    Label1->setBuddy(medtNewIPAddress);
 
-    btnOk = new QPushButton(Translate(QStringLiteral("OK")), this);
-    btnCancel = new QPushButton(Translate(QStringLiteral("Anular")), this);
-    btnOk->setDefault(true);
-    connect(btnOk, &QPushButton::clicked, this, [this] { Confirm(); });
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::close);
+    layOutEntryDialog(this, Label1, medtNewIPAddress, btnOk, btnCancel, [this] { Confirm(); });
 
-    auto* row = new QHBoxLayout;
-    row->addWidget(Label1);
-    row->addWidget(medtNewIPAddress);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(row);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    ShowError = showWithMessageBox;
+    ShowError = showEntryError;
 }
 
 void TFormChangeIPAddress::showEvent(QShowEvent* event) {

@@ -1,13 +1,10 @@
 #include "comm/ChangePasswordForm.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QVBoxLayout>
 
+#include "comm/EntryDialogLayout.h"
 #include "comm/uQ4726Communication.h"
 #include "model/ResStrings.h"
 
@@ -16,10 +13,6 @@ namespace q4726 {
 namespace {
 
 constexpr int kDigits = 4;
-
-void showWithMessageBox(QWidget* parent, const QString& message) {
-    QMessageBox::critical(parent, QString(), message);
-}
 
 } // namespace
 
@@ -39,27 +32,10 @@ TFormChangePassword::TFormChangePassword(QWidget* mainWindow) : QDialog(mainWind
     medtNewPassword->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), medtNewPassword));
     medtNewPassword->setEchoMode(QLineEdit::Password);
-    Label1->setBuddy(medtNewPassword);
 
-    btnOk = new QPushButton(Translate(QStringLiteral("OK")), this);
-    btnCancel = new QPushButton(Translate(QStringLiteral("Anular")), this);
-    btnOk->setDefault(true);
-    connect(btnOk, &QPushButton::clicked, this, [this] { Confirm(); });
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::close);
+    layOutEntryDialog(this, Label1, medtNewPassword, btnOk, btnCancel, [this] { Confirm(); });
 
-    auto* row = new QHBoxLayout;
-    row->addWidget(Label1);
-    row->addWidget(medtNewPassword);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(row);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    ShowError = showWithMessageBox;
+    ShowError = showEntryError;
 }
 
 void TFormChangePassword::showEvent(QShowEvent* event) {
