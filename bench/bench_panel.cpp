@@ -99,7 +99,7 @@ Program& program() {
         const QString path = made.work + "PANEL01.XML";
         QFile panel(path);
         panel.open(QIODevice::WriteOnly);
-        panel.write(NewPanelXml("Painel", "1", "ptQMH_AF2"));
+        panel.write(NewPanelXml("Painel", "1", TPanelType::ptQMH_AF2));
         panel.close();
         RowStore store(panelFileMapping());
         store.open(path);
