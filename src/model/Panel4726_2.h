@@ -150,7 +150,6 @@ public:
     bool AddLoop(int loop);
     // Deletes the loop's devices, then its row.
     void DeleteLoop(int loop);
-    PanelDevices& devices() { return m_devices; }
 
     // --- loop devices: the brand classes implement these
     // -----------------------------------------------------
@@ -188,6 +187,9 @@ public:
     virtual bool ChangeModuleAddress(int loop, int oldAddress, int newAddress);
 
 protected:
+    // The per-loop device lists the brand classes keep their objects in.
+    PanelDevices& devices() { return m_devices; }
+
     virtual void CreatePanelSettings();
     virtual void CreateContact();
     virtual void CreateDayNight();
