@@ -42,6 +42,7 @@ private slots:
     void opModesPerChannel();
     void sounderGroupFollowsStoredMode();
     void deviceZones();
+    void leaveOutputGroup();
     void deletions();
 
 private:
@@ -378,6 +379,17 @@ void TestPanelBrenlox::deviceZones() {
     QVERIFY(m_fx->recordOnDisk(1, 20, "dsDevice", "I2").contains("Zone=0"));
     QVERIFY(m_fx->recordOnDisk(1, 10, "dsDevice", "I2").contains("Zone=80"));
     QVERIFY(m_fx->recordOnDisk(1, 1, "dsDevice", "C1").contains("Zone=81"));
+}
+
+void TestPanelBrenlox::leaveOutputGroup() {
+    panel().SetDeviceProtocol(TProtocol::Brenlox);
+    QVERIFY(!panel().RemoveFromOutputGroup(4, 1, 6, "C1")); // not in group 4
+    QVERIFY(panel().RemoveFromOutputGroup(3, 1, 6, "C1"));
+    QVERIFY(m_fx->recordOnDisk(1, 6, "dsDevice", "C1").contains("ActGroup1=0;ActGroup2=0"));
+    QVERIFY(panel().RemoveFromOutputGroup(2, 1, 30, "O2"));
+    QVERIFY(m_fx->recordOnDisk(1, 30, "dsDevice", "O2").contains("ActGroup1=0"));
+    QVERIFY(m_fx->recordOnDisk(1, 30, "dsDevice", "O3").contains("ActGroup1=3"));
+    QVERIFY(!panel().RemoveFromOutputGroup(3, 1, 1, "C1")); // a detector
 }
 
 void TestPanelBrenlox::deletions() {

@@ -39,6 +39,7 @@ private slots:
     void writes();
     void opModeChangeWritesThrough();
     void deviceZones();
+    void leaveOutputGroup();
     void deletions();
     void writeFailureIsReported();
 
@@ -327,6 +328,14 @@ void TestPanelDalvor::deviceZones() {
     QVERIFY(m_fx->recordOnDisk(1, 3, "dsDetector").contains("Zone=0"));
     QVERIFY(m_fx->recordOnDisk(1, 17, "dsDetector").contains("Zone=80"));
     QVERIFY(m_fx->recordOnDisk(1, 128, "dsModule").contains("Zone=81"));
+}
+
+void TestPanelDalvor::leaveOutputGroup() {
+    QVERIFY(!panel().RemoveFromOutputGroup(5, 1, 150, QString()));
+    QVERIFY(panel().RemoveFromOutputGroup(7, 1, 150, QString()));
+    QVERIFY(m_fx->recordOnDisk(1, 150, "dsModule").contains("ActGroup1=4;ActGroup2=0"));
+    QVERIFY(!panel().RemoveFromOutputGroup(4, 1, 17, QString()));  // a detector
+    QVERIFY(!panel().RemoveFromOutputGroup(4, 1, 151, QString())); // no module
 }
 
 void TestPanelDalvor::deletions() {
