@@ -378,8 +378,12 @@ void TPanel4726_2::DeleteDetector(int, int) {}
 
 void TPanel4726_2::DeleteModule(int, int) {}
 
-void TPanel4726_2::ChangeDetectorAddress(int, int, int) {}
+bool TPanel4726_2::ChangeDetectorAddress(int, int, int) {
+    return false;
+}
 
-void TPanel4726_2::ChangeModuleAddress(int, int, int) {}
+bool TPanel4726_2::ChangeModuleAddress(int, int, int) {
+    return false;
+}
 
 } // namespace q4726

@@ -6,6 +6,7 @@
 
 #include "model/PanelBase.h"
 #include "model/PanelBinding.h"
+#include "model/PanelLoops.h"
 #include "model/PropertyType.h"
 
 namespace q4726 {
@@ -135,6 +136,21 @@ public:
     // only when a group was cleared and stored.
     bool RemoveFromOutputGroup(int group, int loop, int address, const QString& channel);
 
+    // --- loops and their device objects (PanelLoopsRows.cpp) ---------------------------------------------
+    // Entries of the loop's detector (module) list; 0 outside loops 1..4.
+    int GetDetectorCount(int loop) const;
+    int GetModuleCount(int loop) const;
+    int GetDeviceCount(int loop) const;
+    bool LoopExists(int loop);
+    // The loop row exists and its class is not "A", whatever the letter case.
+    bool IsLoopClassB(int loop);
+    // loopClass 0 stores "A", 1 "B"; nothing happens when the loop row is absent.
+    void SetLoopClass(int loop, int loopClass);
+    // A new loop row of class "B"; false when the loop exists.
+    bool AddLoop(int loop);
+    // Deletes the loop's devices, then its row.
+    void DeleteLoop(int loop);
+
     // --- loop devices: the brand classes implement these
     // -----------------------------------------------------
     virtual TPropDevice* GetDevice(int loop, int address);
@@ -165,10 +181,15 @@ public:
     virtual bool ModuleExists(int loop, int address);
     virtual void DeleteDetector(int loop, int address);
     virtual void DeleteModule(int loop, int address);
-    virtual void ChangeDetectorAddress(int loop, int oldAddress, int newAddress);
-    virtual void ChangeModuleAddress(int loop, int oldAddress, int newAddress);
+    // Moves the record and the object together; false, with nothing moved, when the new address is taken
+    // or outside 1..255, or the record could not be stored.
+    virtual bool ChangeDetectorAddress(int loop, int oldAddress, int newAddress);
+    virtual bool ChangeModuleAddress(int loop, int oldAddress, int newAddress);
 
 protected:
+    // The per-loop device lists the brand classes keep their objects in.
+    PanelDevices& devices() { return m_devices; }
+
     virtual void CreatePanelSettings();
     virtual void CreateContact();
     virtual void CreateDayNight();
@@ -234,6 +255,8 @@ private:
     TPropZone* m_zone = nullptr;
     TPropZoneAlarmActGroup* m_actGroup = nullptr;
     TPropRegionSetting* m_regionSetting = nullptr;
+    // The device objects are not children of the panel: these lists own them.
+    PanelDevices m_devices{*this};
 };
 
 } // namespace q4726
