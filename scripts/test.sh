@@ -14,7 +14,7 @@ cmake --build "$build" --parallel "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0
 export UBSAN_OPTIONS=print_stacktrace=1
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" | tee "$build/ctest-summary.log"
 
 # The packet fuzz target, built with clang's libFuzzer, runs a bounded number of inputs and must find no crash.
 fuzz_build="${Q4726_FUZZ_BUILD_DIR:-$root/build-fuzz}"
@@ -30,3 +30,8 @@ for b in "$build"/bench/bench_*; do
   "$b" --benchmark_min_time=0.01 >/dev/null
 done
 echo "benchmarks ran"
+
+# The test count last, so that it closes the run.
+total=$(sed -n 's/.* tests failed out of \([0-9]*\).*/\1/p' "$build/ctest-summary.log" | tail -n 1)
+failed=$(sed -n 's/.* \([0-9]*\) tests failed out of .*/\1/p' "$build/ctest-summary.log" | tail -n 1)
+echo "tests: $((total - failed)) passed, ${failed} failed"

@@ -114,7 +114,9 @@ public:
     const QString& filePath() const { return m_filePath; }
     uint32_t fileSize() const { return m_fileSize; }
     void setNewPassword(uint32_t password) { m_newPassword = password; }
+    uint32_t newPassword() const { return m_newPassword; }
     void setNewIPAddress(uint32_t address) { m_newIPAddress = address; }
+    uint32_t newIPAddress() const { return m_newIPAddress; }
     void setFirmwareParameter(uint8_t value) { m_firmwareParameter = value; }
     void setHostAddress(const QString& host) { m_hostAddress = host; }
     const QString& hostAddress() const { return m_hostAddress; }
@@ -139,6 +141,9 @@ protected:
     void ConnectionOpened();
     // The modem transport permits one re-login after its call connects.
     void PermitRelogin() { m_reloginAllowed = true; }
+    // The modem transport's call events set these without the connect and close steps.
+    void SetConnected(bool on) { m_connected = on; }
+    void SetOpen(bool on) { m_open = on; }
     void RaiseError(uint8_t code);
     void RaiseErrorText(int code, const QString& text);
     void StatusText(const QString& text);

@@ -1,0 +1,140 @@
+#include "reports/ReportFactory.h"
+
+#include <memory>
+
+#include "model/ResStrings.h"
+#include "platform/Error.h"
+#include "reports/AttentionReport.h"
+#include "reports/CommonReport.h"
+#include "reports/CurrentEventReport.h"
+#include "reports/FilterReportDialog.h"
+#include "reports/HistoryLogReport.h"
+#include "reports/PointStatusReport.h"
+#include "reports/ProjectReport.h"
+#include "reports/ZoneStatusReport.h"
+
+namespace q4726 {
+
+namespace {
+
+std::optional<int> askEventFilterWithDialog() {
+    TFilterReportDialog dialog;
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.itemIndex();
+}
+
+} // namespace
+
+ReportFactory::ReportFactory(Hooks hooks) : m_hooks(std::move(hooks)) {
+    if (!m_hooks.askEventFilter)
+        m_hooks.askEventFilter = askEventFilterWithDialog;
+    if (!m_hooks.preview)
+        m_hooks.preview = [](const ReportDocument& doc, const PreviewOptions& options) {
+            previewReport(doc, options);
+        };
+    if (!m_hooks.clock)
+        m_hooks.clock = [] { return QDateTime::currentDateTime(); };
+}
+
+void ReportFactory::showMessage(const QString& message) const {
+    if (m_hooks.showMessage)
+        m_hooks.showMessage(message);
+    else
+        showReportMessage(message);
+}
+
+void ReportFactory::guarded(const std::function<void()>& work) const {
+    try {
+        work();
+    } catch (const Error& e) {
+        showMessage(e.message());
+    } catch (const std::exception& e) {
+        showMessage(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        showMessage(Translate(QStringLiteral("Impossível mostrar o relatório.")));
+    }
+}
+
+void ReportFactory::prepare(TReportForm& form) const {
+    if (m_hooks.showMessage)
+        form.setMessageSink(m_hooks.showMessage);
+    form.setPrintTime(m_hooks.clock());
+}
+
+void ReportFactory::present(TReportForm& form) {
+    if (form.dataName().isEmpty())
+        return;
+    const ReportDocument document = form.layout();
+    PreviewOptions options;
+    options.pdfExport = form.offersPdf();
+    if (m_hooks.showMessage)
+        options.showError = [this](QWidget*, const QString& message) { m_hooks.showMessage(message); };
+    m_hooks.preview(document, options);
+}
+
+void ReportFactory::showPanelReport(TPanelReport report, const QString& projectName,
+                                    const QString& filePath) {
+    if (report == TPanelReport::PanelConfiguration) {
+        if (m_panelConfiguration)
+            guarded([&] { m_panelConfiguration(projectName, filePath); });
+        return;
+    }
+    guarded([&] { runPanelDataReport(report, projectName, filePath); });
+}
+
+void ReportFactory::runPanelDataReport(TPanelReport report, const QString& projectName,
+                                       const QString& filePath) {
+    std::unique_ptr<TPanelDataReport> form;
+    switch (report) {
+    case TPanelReport::Attention:
+        form = std::make_unique<TFormAttentionReport>();
+        break;
+    case TPanelReport::CurrentEvent:
+        form = std::make_unique<TFormCurrentEventReport>();
+        break;
+    case TPanelReport::HistoryLog: {
+        const std::optional<int> filter = m_hooks.askEventFilter();
+        if (!filter)
+            return;
+        auto history = std::make_unique<TFormHistoryLogReport>();
+        history->SetEventFilter(*filter);
+        form = std::move(history);
+        break;
+    }
+    case TPanelReport::PointStatus:
+        form = std::make_unique<TFormPointStatusReport>();
+        break;
+    case TPanelReport::ZoneStatus:
+        form = std::make_unique<TFormZoneStatusReport>();
+        break;
+    case TPanelReport::PanelConfiguration:
+        return;
+    }
+    prepare(*form);
+    form->SetProjectName(projectName);
+    form->LoadFromFile(filePath);
+    present(*form);
+}
+
+void ReportFactory::showProjectReport(const QString& projectFile, const QString& workFolder) {
+    guarded([&] {
+        TFormProjectReport form;
+        prepare(form);
+        form.setWorkFolder(workFolder);
+        form.LoadProject(projectFile);
+        present(form);
+    });
+}
+
+void ReportFactory::showCommonReport(const QString& projectName, const QString& path) {
+    guarded([&] {
+        TFormCommonReport form;
+        prepare(form);
+        form.SetProjectName(projectName);
+        form.LoadFromFile(path);
+        present(form);
+    });
+}
+
+} // namespace q4726

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "platform/XmlMapping.h"
+#include "reports/ReportTable.h"
+
+namespace q4726 {
+
+// Reads a report data file through its mapping into report tables: the rows of the mapping's top dataset
+// and, under each row, the rows of every dataset nested in it, named after that dataset ("dsTrace"), in file
+// order. A value longer than its field keeps its first characters, as the dataset it fills would keep them.
+// The file is only read. Throws q4726::Error when the file cannot be read, is no well-formed XML, holds bytes
+// its declared encoding lacks, or has another root element.
+std::unique_ptr<ReportTable> loadReportData(const XmlMapping& mapping, const QString& path);
+
+// What a panel-data or common-settings report shows when its file cannot be loaded.
+QString reportLoadFailureMessage();
+
+} // namespace q4726
