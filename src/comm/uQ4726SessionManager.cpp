@@ -4,8 +4,11 @@
 
 #include "comm/CommMessages.h"
 #include "comm/SessionChain.h"
+#include "comm/SessionTransports.h"
 #include "comm/uQ4726Communication.h"
+#include "comm/uQ4726TcpIpTransport.h"
 #include "model/Prompter.h"
+#include "model/PropertyComponent.h"
 #include "model/ResStrings.h"
 #include "platform/Error.h"
 
@@ -114,8 +117,7 @@ void TQ4726SessionManager::ReleasePanel(TSessionPanel* panel) {
 TQ4726BaseCommunication* TQ4726SessionManager::transportSlot(TConnectionType type) {
     std::unique_ptr<TQ4726BaseCommunication>& slot = m_transports.at(size_t(type));
     if (!slot) {
-        if (m_factory)
-            slot = m_factory(type);
+        slot = m_factory ? m_factory(type) : createSessionTransport(type);
         if (!slot)
             throw Error(QStringLiteral("No transport for connection type %1").arg(int(type)));
         slot->setMessageReceiver(m_receiver);
@@ -235,6 +237,8 @@ void TQ4726SessionManager::Connect(TSessionPanel* panel, Step continuation) {
     if (m_windows.hookStatus)
         m_windows.hookStatus(transport);
     usePanel(panel);
+    if (auto* tcp = dynamic_cast<TQ4726TcpIpTransport*>(transport))
+        tcp->setTcpIpSettings(panel->tcpIpSettings());
     transport->SetOnLog(OnLog);
     log(Translate(QStringLiteral("Tentativa de ligação. Aguarde...")));
     transport->SetOnError([this](uint8_t code) { handleError(code); });

@@ -18,6 +18,7 @@
 namespace q4726 {
 
 class IPrompter;
+class TPropBase;
 class TFileTransfer;
 class TQ4726BaseCommunication;
 
@@ -31,6 +32,8 @@ public:
     virtual void setConnectionType(TConnectionType type) = 0;
     // The folder of the panel's working files (the program folder's Work), which holds PANELnn.XML.
     virtual QString workFolder() const = 0;
+    // The panel's TCP/IP settings (IP1 to IP4, TCP_IP_Port), which the TCP/IP transport reads at connect.
+    virtual TPropBase* tcpIpSettings() const = 0;
 };
 
 enum class TSessionState : uint8_t { Connecting = 0, Open = 1, Closing = 2, Closed = 3 };
@@ -78,7 +81,8 @@ public:
     using ProgressHandler = std::function<void(QObject* sender, int code, int argument)>;
     using LogHandler = std::function<void(const QString& text, int flag)>;
     using NotifyHandler = std::function<void(QObject* sender)>;
-    // Creates the transport of a connection type (owner none); the manager keeps it in its slot.
+    // Creates the transport of a connection type (owner none); the manager keeps it in its slot. The
+    // program's transports (createSessionTransport) unless set.
     using TransportFactory = std::function<std::unique_ptr<TQ4726BaseCommunication>(TConnectionType type)>;
 
     static constexpr int kKeepAliveInterval = 3000;

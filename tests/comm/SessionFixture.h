@@ -1,8 +1,8 @@
 #pragma once
 
-// The session manager among real peers: the panel emulator on 127.0.0.1, a real tftpd-hpa on loopback, the
-// transfer window, a panel whose values live in its panel file, and a stand-in for the main window's part
-// (its message handlers, its progress and log handlers and its completions).
+// The session manager among real peers: the TCP/IP transport to the panel emulator on 127.0.0.1, a real
+// tftpd-hpa on loopback, the transfer window, a panel model over its panel file, and a stand-in for the main
+// window's part (its message handlers, its progress and log handlers and its completions).
 
 #include <QDir>
 #include <QEventLoop>
@@ -12,10 +12,14 @@
 #include <QtTest>
 #include <memory>
 
+#include "comm/SessionPanel.h"
 #include "comm/TFTPClientForm.h"
 #include "comm/TFTPWindowTransfer.h"
 #include "comm/uQ4726SessionManager.h"
+#include "comm/uQ4726TcpIpTransport.h"
 #include "model/GlobalTypes.h"
+#include "model/Panel4726_2.h"
+#include "model/PropertyComponent.h"
 #include "model/dmPanel4726_2.h"
 #include "model/dmPanel4726_2NewFile.h"
 #include "platform/Error.h"
@@ -33,54 +37,58 @@ inline QByteArray readBytes(const QString& path) {
 
 inline const QString kRemoteFolder = QStringLiteral("/wlfs2/cu_temp/");
 
-// A panel whose values are read from and written through to its panel file in Work, as the panel model does.
-class FilePanel : public TSessionPanel {
+// The panel model's parts, built before the session's view of them.
+struct ModelLink {
+    explicit ModelLink(const QString& programFolder) {
+        data.setProgramFolder(programFolder);
+        model = std::make_unique<TPanel4726_2>(data);
+        model->Initialize();
+    }
+    mutable TdmPanel4726_2 data;
+    std::unique_ptr<TPanel4726_2> model;
+};
+
+// A panel model loaded from a new panel file in Work, at the emulator's address, seen by the session as the
+// program sees it. What the session writes goes through the model into the file.
+class ModelPanel : private ModelLink, public TPanelSession {
 public:
-    FilePanel(const QString& programFolder, int id, TPanelType type) : m_work(programFolder + "Work") {
+    ModelPanel(const QString& programFolder, int id, TPanelType type, quint16 tcpPort)
+        : ModelLink(programFolder), TPanelSession(*ModelLink::model) {
+        const QString work = programFolder + "Work/";
         const QString name = panelStem(id) + ".XML";
-        QFile file(m_work + "/" + name);
+        QFile file(work + name);
         if (!file.open(QIODevice::WriteOnly) ||
             file.write(NewPanelXml(QStringLiteral("Painel"), QString::number(id), type)) < 0)
             throw Error(QStringLiteral("cannot write %1").arg(file.fileName()));
         file.close();
         m_path = file.fileName();
-        m_data.setProgramFolder(programFolder);
-        if (!m_data.OpenFile(m_work + "/", name))
-            throw Error(QStringLiteral("cannot open %1: %2").arg(m_path, m_data.lastError()));
+        if (!ModelLink::model->LoadFromFile(work, name))
+            throw Error(QStringLiteral("cannot load %1").arg(m_path));
+        TPropBase* tcpIp = tcpIpSettings();
+        const QStringList address{"127", "0", "0", "1"};
+        for (int i = 0; i < 4; ++i)
+            tcpIp->SetPropText(QStringLiteral("IP%1").arg(i + 1), address[i]);
+        tcpIp->SetPropText(QStringLiteral("TCP_IP_Port"), QString::number(tcpPort));
     }
 
-    QString field(const QString& name) const { return m_data.dsPanel().field(name); }
+    // The panel file's field, as stored.
+    QString field(const QString& name) const { return data.dsPanel().field(name); }
     void setField(const QString& name, const QString& value) {
-        Dataset& panel = m_data.dsPanel();
+        Dataset& panel = data.dsPanel();
         panel.edit();
         panel.setField(name, value);
         panel.post();
-        m_data.panelStore().applyUpdates();
+        data.panelStore().applyUpdates();
     }
     const QString& filePath() const { return m_path; }
 
-    TPanelType panelType() const override { return TextToPanelType(panelTypeFromStored(field("PanelType"))); }
-    QString password() const override { return field("CUPassword"); }
-    int panelId() const override { return field("NodeId").toInt(); }
-    TConnectionType connectionType() const override { return m_connection; }
-    void setConnectionType(TConnectionType type) override { m_connection = type; }
-    QString workFolder() const override { return m_work; }
-    QString revision() const override { return field("Revision"); }
-    void setRevision(const QString& text) override { setField("Revision", text); }
-    void setRevisionDate(const QString& text) override { setField("Date", text); }
-    void setRevisionTime(const QString& text) override { setField("Time", text); }
-
 private:
-    mutable TdmPanel4726_2 m_data;
-    QString m_work;
     QString m_path;
-    TConnectionType m_connection = TConnectionType::ctComPort;
 };
 
-// The TCP/IP packet form to the emulator, counting the hang-ups the session asks for.
-class CountingTcpTransport : public TestTcpTransport {
+// The TCP/IP transport, counting the hang-ups the session asks for.
+class CountingTcpTransport : public TQ4726TcpIpTransport {
 public:
-    using TestTcpTransport::TestTcpTransport;
     void HangUpAndListen() override { ++hangUpAndListen; }
     void HangUp() override { ++hangUps; }
     int hangUpAndListen = 0;
@@ -182,8 +190,9 @@ public:
                 requestedTypes.append(type);
                 if (factory)
                     return factory(type);
-                auto transport = std::make_unique<CountingTcpTransport>(emulator.port());
+                auto transport = std::make_unique<CountingTcpTransport>();
                 transport->setReplyInterval(replyMs);
+                transport->setConnectTimeout(2000);
                 return transport;
             });
         manager->setWindows(windows());
@@ -219,7 +228,10 @@ public:
         };
         w.statusVisible = [this] { return statusVisible; };
         w.hookStatus = [this](TQ4726BaseCommunication* transport) {
-            ++statusHooked, hookedTransport = transport;
+            ++statusHooked;
+            hookedTransport = transport;
+            if (windowsHook)
+                windowsHook(transport);
         };
         w.waitWhileBusy = [this](TQ4726BaseCommunication* transport) {
             ++busyShown;
@@ -253,7 +265,7 @@ public:
     }
 
     // Asks for a session and waits until it is open.
-    bool open(FilePanel& panel, int timeoutMs = 5000) {
+    bool open(ModelPanel& panel, int timeoutMs = 5000) {
         prompter.answers.push_back(pbYes);
         manager->SetPanel(&panel);
         bool connected = false;
@@ -313,6 +325,8 @@ public:
     int statusClosed = 0;
     bool statusVisible = false;
     TQ4726BaseCommunication* hookedTransport = nullptr;
+    // Runs where the status window hooks itself to the transport.
+    std::function<void(TQ4726BaseCommunication*)> windowsHook;
     int busyShown = 0;
     bool busyWaits = true;
 };

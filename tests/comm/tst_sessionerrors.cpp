@@ -25,6 +25,7 @@ private slots:
     void wrongPanelType();
     void silentPanel();
     void droppedConnection();
+    void connectionThatCannotBeMade_data();
     void connectionThatCannotBeMade();
     void passwordThatIsNoNumber();
     void cancelFromTheStatusWindow();
@@ -36,7 +37,7 @@ private:
     void verifyNothingWritten();
 
     std::unique_ptr<SessionBench> m_bench;
-    std::unique_ptr<FilePanel> m_panel;
+    std::unique_ptr<ModelPanel> m_panel;
     QByteArray m_panelBytes;
 };
 
@@ -44,7 +45,8 @@ void TestSessionErrors::init() {
     m_bench = std::make_unique<SessionBench>();
     const QString failure = m_bench->start();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    m_panel = std::make_unique<FilePanel>(m_bench->program, 1, TPanelType::ptQZ_F1);
+    m_panel =
+        std::make_unique<ModelPanel>(m_bench->program, 1, TPanelType::ptQZ_F1, m_bench->emulator.port());
     m_panelBytes = readBytes(m_panel->filePath());
 }
 
@@ -186,7 +188,7 @@ void TestSessionErrors::wrongPanelType() {
     QFETCH(int, typeCode);
     SessionBench& b = *m_bench;
     m_panel.reset();
-    m_panel = std::make_unique<FilePanel>(b.program, 1, TPanelType(panelType));
+    m_panel = std::make_unique<ModelPanel>(b.program, 1, TPanelType(panelType), b.emulator.port());
     m_panelBytes = readBytes(m_panel->filePath());
     b.emulator.panelTypeCode = uint8_t(typeCode);
     b.prompter.answers.push_back(pbYes);
@@ -235,14 +237,39 @@ void TestSessionErrors::droppedConnection() {
     QVERIFY(!b.manager->keepAliveActive());
 }
 
+void TestSessionErrors::connectionThatCannotBeMade_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("deadPort");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("refused") << "127.0.0.1" << true << "Connection refused";
+    QTest::newRow("address never set") << "0.0.0.0" << false << "Endereço IP inválido: 0.0.0.0";
+}
+
 void TestSessionErrors::connectionThatCannotBeMade() {
+    QFETCH(QString, address);
+    QFETCH(bool, deadPort);
+    QFETCH(QString, reason);
     SessionBench& b = *m_bench;
-    b.factory = [](TConnectionType) -> std::unique_ptr<TQ4726BaseCommunication> {
-        return std::make_unique<TestSerialTransport>(QStringLiteral("/nonexistent/q4726-tty"));
+    TPropBase* tcpIp = m_panel->tcpIpSettings();
+    const QStringList parts = address.split('.');
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(tcpIp->SetPropText(QStringLiteral("IP%1").arg(i + 1), parts[i]));
+    if (deadPort) {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        QVERIFY(tcpIp->SetPropText("TCP_IP_Port", QString::number(server.serverPort())));
+    }
+    m_panelBytes = readBytes(m_panel->filePath());
+    QStringList statusTexts;
+    b.windowsHook = [&](TQ4726BaseCommunication* transport) {
+        transport->OnStatusText = [&](QObject*, const QString& text) { statusTexts.append(text); };
     };
     b.prompter.answers.push_back(pbYes);
     b.manager->SetPanel(m_panel.get());
     b.manager->WriteToPanel(kOperationWriteConfig, b.completion());
+    QTRY_COMPARE(b.progress.size(), 2);
+    // The transport says why; the session gives the connection error.
+    QCOMPARE(statusTexts, QStringList{reason});
     QCOMPARE(b.flaggedLogs,
              (QStringList{"0|Tentativa de ligação. Aguarde...", "0|Erro ao ligar", "0|Desligado..."}));
     // The main window's answer to 9102 turns the connecting session into a closed one.
@@ -320,7 +347,8 @@ void TestSessionErrors::disconnectWhileNotConnected() {
         deadPort = server.serverPort();
     }
     b.factory = [deadPort](TConnectionType) -> std::unique_ptr<TQ4726BaseCommunication> {
-        return std::make_unique<CountingTcpTransport>(deadPort);
+        // A connect that neither succeeds nor fails.
+        return std::make_unique<TestTcpTransport>(deadPort);
     };
     QVERIFY(!b.open(*m_panel, 300));
     QCOMPARE(b.manager->State(), TSessionState::Connecting);

@@ -2,6 +2,8 @@
 #include <memory>
 
 #include "SessionFixture.h"
+#include "comm/CommStatusForm.h"
+#include "comm/SessionWindows.h"
 
 using namespace q4726;
 using namespace q4726::test;
@@ -25,17 +27,19 @@ private slots:
     void waitPolls();
     void logoutThatTimesOutEndsCleanly();
     void keepAliveOnlyWhileNothingIsPending();
+    void withTheProgramsWindows();
 
 private:
     std::unique_ptr<SessionBench> m_bench;
-    std::unique_ptr<FilePanel> m_panel;
+    std::unique_ptr<ModelPanel> m_panel;
 };
 
 void TestSessionMends::init() {
     m_bench = std::make_unique<SessionBench>();
     const QString failure = m_bench->start();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    m_panel = std::make_unique<FilePanel>(m_bench->program, 1, TPanelType::ptQZ_F1);
+    m_panel =
+        std::make_unique<ModelPanel>(m_bench->program, 1, TPanelType::ptQZ_F1, m_bench->emulator.port());
 }
 
 void TestSessionMends::cleanup() {
@@ -100,7 +104,7 @@ void TestSessionMends::secondOperationWaitsInTheBusyWindow() {
 
 void TestSessionMends::completionActsOnThePanelItWasStartedFor() {
     SessionBench& b = *m_bench;
-    FilePanel other(b.program, 2, TPanelType::ptQZ_F1);
+    ModelPanel other(b.program, 2, TPanelType::ptQZ_F1, b.emulator.port());
     const QByteArray otherBytes = readBytes(other.filePath());
     // The write's end is held back a while by the panel.
     b.emulator.script(0x86, {EmulatorReply::wait(2)});
@@ -213,6 +217,46 @@ void TestSessionMends::keepAliveOnlyWhileNothingIsPending() {
     // Nothing more while the read is pending and its reply awaited.
     QCOMPARE(b.emulator.commands().size(), sent);
     QVERIFY(b.manager->keepAliveActive());
+}
+
+void TestSessionMends::withTheProgramsWindows() {
+    SessionBench& b = *m_bench;
+    TCommStatusForm status;
+    status.AskYesNo = [](QWidget*, const QString&) { return true; };
+    b.manager->setWindows(sessionWindows(*b.manager, status, &b.mainWindow, 50));
+    b.offered.insert("History.xml", "<HistoryLog/>");
+    b.emulator.script(0x84, {EmulatorReply::wait(2)});
+    QVERIFY(b.open(*m_panel));
+    QVERIFY(status.isVisible());
+    QVERIFY(status.lines().contains("(INFO) Sessão iniciada"));
+    QVERIFY(status.lines().contains("(INFO) Heartbeat Reconhecido"));
+
+    // A clock change asked for while the history read is pending waits in the busy window, which closes by
+    // itself once the read is over.
+    b.manager->ReadFromPanel(kOperationHistoryLog, b.completion("history"));
+    QTRY_COMPARE(b.emulator.commands().mid(2), QList<int>{0x84});
+    b.manager->SyncPanelTime(b.completion("time"));
+    QTRY_COMPARE(b.completed.size(), 2);
+    QCOMPARE(b.completed[0].code, kOperationHistoryLog);
+    QCOMPARE(b.completed[1].kind, TSessionOperationKind::SetTime);
+    QCOMPARE(b.emulator.commands().mid(2), (QList<int>{0x84, 0x88, 0x87, 0x82}));
+    const QStringList lines = status.lines();
+    QVERIFY(lines.contains("Temp ocupado"));
+    QCOMPARE(lines.count("Fim de espera temp. ocupado"), 1);
+    QVERIFY(lines.indexOf("Fim de espera temp. ocupado") <
+            lines.indexOf("(INFO) Sincronização da data e hora reconhecida"));
+
+    // Esc in the status window of an open session, confirmed: the session ends.
+    QTRY_VERIFY(b.idle());
+    status.Cancel();
+    QTRY_COMPARE(b.manager->State(), TSessionState::Closed);
+    QTRY_COMPARE(b.progress.last(), kProgressDisconnected);
+    QVERIFY(!status.isVisible());
+    QCOMPARE(b.emulator.commands().last(), 0x81);
+    // Closing the window of a closed session tells the main window.
+    status.show();
+    status.close();
+    QCOMPARE(b.statusClosed, 1);
 }
 
 QTEST_MAIN(TestSessionMends)

@@ -55,14 +55,15 @@ private slots:
 
 private:
     std::unique_ptr<SessionBench> m_bench;
-    std::unique_ptr<FilePanel> m_panel;
+    std::unique_ptr<ModelPanel> m_panel;
 };
 
 void TestSessionRoads::init() {
     m_bench = std::make_unique<SessionBench>();
     const QString failure = m_bench->start();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    m_panel = std::make_unique<FilePanel>(m_bench->program, 1, TPanelType::ptQZ_F1);
+    m_panel =
+        std::make_unique<ModelPanel>(m_bench->program, 1, TPanelType::ptQZ_F1, m_bench->emulator.port());
 }
 
 void TestSessionRoads::cleanup() {
@@ -378,7 +379,7 @@ void TestSessionRoads::connectCommand() {
     QCOMPARE(b.emulator.commands(), (QList<int>{0x80, 0x89}));
 
     // A session under way is left alone.
-    FilePanel other(b.program, 2, TPanelType::ptQZ_F1);
+    ModelPanel other(b.program, 2, TPanelType::ptQZ_F1, b.emulator.port());
     b.manager->Connect(&other, [&] { ++done; });
     QCOMPARE(b.prompter.asked.size(), 1);
     QCOMPARE(b.prompter.asked[0].text, QStringLiteral("Impossível apagar o painel enquanto ligado"));
