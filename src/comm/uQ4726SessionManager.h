@@ -116,7 +116,8 @@ public:
     TSessionPanel* Panel() const { return m_panel; }
     // Must be called before a panel is freed: forgets it everywhere and drops the operation started for it.
     void ReleasePanel(TSessionPanel* panel);
-    // The code of the operation that really started last (0 before any).
+    // The code of the write or read that really started last (0 before any); one that waited and was given up
+    // in the busy window changes nothing.
     int OperationCode() const;
     TQ4726BaseCommunication* CurrentTransport() const { return m_current; }
 
@@ -130,8 +131,10 @@ public:
     // Waits in the busy window while a command is pending; false when the user gave up there.
     bool WaitIdle();
 
-    // The operations of the communication menu.
+    // The operations of the communication menu. Each completion runs once, when its chain has ended well,
+    // with the operation as it was asked for; an operation that fails or is cancelled never completes.
     void WriteToPanel(int operationCode, Completion completion);
+    // Reads the file of a read operation (panelFileOfOperation); throws q4726::Error for any other code.
     void ReadFromPanel(int operationCode, Completion completion);
     void SyncPanelTime(Completion completion);
     // The new password and address are those the dialogs stored in the current transport.
