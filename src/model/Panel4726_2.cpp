@@ -22,6 +22,7 @@
 #include "model/PropZoneIndicator.h"
 #include "model/ResStrings.h"
 #include "model/dmPanel4726_2.h"
+#include "platform/Error.h"
 #include "platform/Files.h"
 
 namespace q4726 {
@@ -384,6 +385,31 @@ bool TPanel4726_2::ChangeDetectorAddress(int, int, int) {
 
 bool TPanel4726_2::ChangeModuleAddress(int, int, int) {
     return false;
+}
+
+bool TPanel4726_2::MoveDevice(DeviceKind kind, int loop, int oldAddress, int newAddress) {
+    if (oldAddress == newAddress)
+        return true;
+    if (newAddress < 1 || newAddress > 255)
+        return false;
+    try {
+        // A taken address would give two records the same Add, or an object writing into another's record.
+        if (devices().find(DeviceKind::Detector, loop, newAddress) ||
+            devices().find(DeviceKind::Module, loop, newAddress) || HasRecordAt(loop, newAddress))
+            return false;
+        return devices().moveDevice(kind, loop, oldAddress, newAddress, RecordOf(kind, loop, oldAddress));
+    } catch (const Error& e) {
+        DoMessage(e.message());
+        return false;
+    }
+}
+
+bool TPanel4726_2::HasRecordAt(int, int) {
+    return false;
+}
+
+Dataset* TPanel4726_2::RecordOf(DeviceKind, int, int) {
+    return nullptr;
 }
 
 } // namespace q4726

@@ -216,6 +216,18 @@ protected:
 
     // Sets one field of the dataset's current row, posts and applies; a failed set or post leaves no edit.
     static void StoreField(Dataset& row, const QString& field, const QString& value);
+    // As StoreField, without applying: the change goes with the dataset's next write.
+    static void EditField(Dataset& row, const QString& field, const QString& value);
+    // Appends a row with the fields and posts it, without applying; a failed set or post leaves no row.
+    static void AppendRecord(Dataset& records, const std::vector<std::pair<QString, QString>>& fields);
+
+    // Moves a device object, and the record the brand's RecordOf names, to a free address in 1..255; false
+    // when the new address is taken by an object or by a record (HasRecordAt), or the move failed.
+    bool MoveDevice(DeviceKind kind, int loop, int oldAddress, int newAddress);
+    // Whether a record of the brand's device datasets stands at the address of the loop.
+    virtual bool HasRecordAt(int loop, int address);
+    // The record a device of the kind keeps at the address, made current; null for none.
+    virtual Dataset* RecordOf(DeviceKind kind, int loop, int address);
 
 private:
     Dataset* locateRow(const GroupBinding& binding, int element);

@@ -63,6 +63,11 @@ const GroupBinding& groupBinding(PanelGroup group) {
 // --------------------------------------------------------------------------------------------
 
 void TPanel4726_2::StoreField(Dataset& row, const QString& field, const QString& value) {
+    EditField(row, field, value);
+    row.store().applyUpdates();
+}
+
+void TPanel4726_2::EditField(Dataset& row, const QString& field, const QString& value) {
     row.edit();
     try {
         row.setField(field, value);
@@ -71,7 +76,18 @@ void TPanel4726_2::StoreField(Dataset& row, const QString& field, const QString&
         row.cancel();
         throw;
     }
-    row.store().applyUpdates();
+}
+
+void TPanel4726_2::AppendRecord(Dataset& records, const std::vector<std::pair<QString, QString>>& fields) {
+    records.append();
+    try {
+        for (const auto& [field, value] : fields)
+            records.setField(field, value);
+        records.post();
+    } catch (...) {
+        records.cancel();
+        throw;
+    }
 }
 
 Dataset* TPanel4726_2::locateRow(const GroupBinding& binding, int element) {

@@ -100,19 +100,6 @@ QStringList offeredModes(TModuleTypeBRX type, const QString& channel) {
     return {};
 }
 
-void appendRow(Dataset& rows, const std::vector<std::pair<QString, QString>>& fields) {
-    rows.append();
-    try {
-        for (const auto& [field, value] : fields)
-            rows.setField(field, value);
-        rows.post();
-    } catch (...) {
-        rows.cancel();
-        throw;
-    }
-    rows.store().applyUpdates();
-}
-
 } // namespace
 
 bool TPanel4726_2_Brenlox::IsDetectorType(const QString& stored) {
@@ -275,18 +262,10 @@ bool TPanel4726_2_Brenlox::setZone(int zone, int loop, int address, const QStrin
     Dataset& channels = detectorChannels.isEmpty() ? data().dsChannelMod() : detectorChannels;
     if (!channels.locate(kId, channel))
         return false;
-    if (apply) {
+    if (apply)
         StoreField(channels, kZone, QString::number(zone));
-        return true;
-    }
-    channels.edit();
-    try {
-        channels.setField(kZone, QString::number(zone));
-        channels.post();
-    } catch (...) {
-        channels.cancel();
-        throw;
-    }
+    else
+        EditField(channels, kZone, QString::number(zone));
     return true;
 }
 
@@ -308,6 +287,11 @@ void TPanel4726_2_Brenlox::ClearDeviceZone(int, int loop, int address, const QSt
 }
 
 // --- adding ---------------------------------------------------------------------------------------------
+
+void TPanel4726_2_Brenlox::appendRow(Dataset& rows, const std::vector<std::pair<QString, QString>>& fields) {
+    AppendRecord(rows, fields);
+    rows.store().applyUpdates();
+}
 
 void TPanel4726_2_Brenlox::AddDetector(int loop, int address, int type) {
     const QString stored = enumInfo<TDetectorTypeBRX>().nameOf(type).mid(2);
@@ -430,36 +414,27 @@ void TPanel4726_2_Brenlox::DeleteModule(int loop, int address) {
 
 // --- moving ---------------------------------------------------------------------------------------------
 
-bool TPanel4726_2_Brenlox::changeAddress(DeviceKind kind, int loop, int oldAddress, int newAddress) {
-    if (oldAddress == newAddress)
-        return true;
-    if (newAddress < 1 || newAddress > 255)
-        return false;
-    try {
-        // A taken address would give two records the same Add, or an object writing into another's record.
-        if (devices().find(DeviceKind::Detector, loop, newAddress) ||
-            devices().find(DeviceKind::Module, loop, newAddress) || locateDevice(loop, newAddress))
-            return false;
-        Dataset* record = locateDevice(loop, oldAddress);
-        // Only the record of the device being moved goes along.
-        if (record) {
-            const QString type = record->field(kType);
-            if (kind == DeviceKind::Detector ? !IsDetectorType(type) : !IsModuleType(type))
-                record = nullptr;
-        }
-        return devices().moveDevice(kind, loop, oldAddress, newAddress, record);
-    } catch (const Error& e) {
-        DoMessage(e.message());
-        return false;
+bool TPanel4726_2_Brenlox::HasRecordAt(int loop, int address) {
+    return locateDevice(loop, address) != nullptr;
+}
+
+Dataset* TPanel4726_2_Brenlox::RecordOf(DeviceKind kind, int loop, int address) {
+    Dataset* record = locateDevice(loop, address);
+    // Only the record of a device of the kind goes along.
+    if (record) {
+        const QString type = record->field(kType);
+        if (kind == DeviceKind::Detector ? !IsDetectorType(type) : !IsModuleType(type))
+            record = nullptr;
     }
+    return record;
 }
 
 bool TPanel4726_2_Brenlox::ChangeDetectorAddress(int loop, int oldAddress, int newAddress) {
-    return changeAddress(DeviceKind::Detector, loop, oldAddress, newAddress);
+    return MoveDevice(DeviceKind::Detector, loop, oldAddress, newAddress);
 }
 
 bool TPanel4726_2_Brenlox::ChangeModuleAddress(int loop, int oldAddress, int newAddress) {
-    return changeAddress(DeviceKind::Module, loop, oldAddress, newAddress);
+    return MoveDevice(DeviceKind::Module, loop, oldAddress, newAddress);
 }
 
 } // namespace q4726

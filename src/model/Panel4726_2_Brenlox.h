@@ -63,7 +63,10 @@ private:
     Dataset* locateDevice(int loop, int address);
     void restrictModule(TPropModuleBRX& module);
     bool setZone(int zone, int loop, int address, const QString& channel, bool apply);
-    bool changeAddress(DeviceKind kind, int loop, int oldAddress, int newAddress);
+    // AppendRecord, then applied.
+    static void appendRow(Dataset& rows, const std::vector<std::pair<QString, QString>>& fields);
+    bool HasRecordAt(int loop, int address) override;
+    Dataset* RecordOf(DeviceKind kind, int loop, int address) override;
     void readDevice(DeviceKind kind, int loop, int address, const QString& propName, QString& text);
     void writeDevice(DeviceKind kind, int loop, int address, const QString& propName, const QString& text);
 };

@@ -213,18 +213,10 @@ bool TPanel4726_2_Dalvor::setZone(int zone, int loop, int address, bool apply) {
         record = locateRecord(data().dsModule(), loop, address);
     if (!record)
         return false;
-    if (apply) {
+    if (apply)
         StoreField(*record, kZone, QString::number(zone));
-        return true;
-    }
-    record->edit();
-    try {
-        record->setField(kZone, QString::number(zone));
-        record->post();
-    } catch (...) {
-        record->cancel();
-        throw;
-    }
+    else
+        EditField(*record, kZone, QString::number(zone));
     return true;
 }
 
@@ -247,19 +239,6 @@ void TPanel4726_2_Dalvor::ClearDeviceZone(int, int loop, int address, const QStr
 
 // --- adding ---------------------------------------------------------------------------------------------
 
-void TPanel4726_2_Dalvor::appendRecord(Dataset& records,
-                                       const std::vector<std::pair<QString, QString>>& fields) {
-    records.append();
-    try {
-        for (const auto& [field, value] : fields)
-            records.setField(field, value);
-        records.post();
-    } catch (...) {
-        records.cancel();
-        throw;
-    }
-}
-
 void TPanel4726_2_Dalvor::AddDetector(int loop, int address, int type) {
     const QString stored = storedType<TDetectorTypeWOD>(type);
     if (stored.isEmpty() || !LoopExists(loop))
@@ -270,7 +249,7 @@ void TPanel4726_2_Dalvor::AddDetector(int loop, int address, int type) {
         // A second record at the address would leave one of them without an object.
         if (records.locateNumber(kAdd, address))
             return;
-        appendRecord(records, {{kAdd, QString::number(address)},
+        AppendRecord(records, {{kAdd, QString::number(address)},
                                {QStringLiteral("Desc"), QString()},
                                {kZone, QString::number(devices().initialZone())},
                                {kOpMode, QStringLiteral("3")},
@@ -299,7 +278,7 @@ void TPanel4726_2_Dalvor::AddModule(int loop, int address, int type) {
             return;
         const QString zone =
             defaults.initialZone ? QString::number(devices().initialZone()) : QStringLiteral("0");
-        appendRecord(records, {{kAdd, QString::number(address)},
+        AppendRecord(records, {{kAdd, QString::number(address)},
                                {QStringLiteral("Desc"), QString()},
                                {QStringLiteral("Type"), stored},
                                {QStringLiteral("Control"), QLatin1String(defaults.control)},
@@ -376,33 +355,21 @@ void TPanel4726_2_Dalvor::DeleteModule(int loop, int address) {
 
 // --- moving ---------------------------------------------------------------------------------------------
 
-bool TPanel4726_2_Dalvor::changeAddress(DeviceKind kind, int loop, int oldAddress, int newAddress) {
-    if (oldAddress == newAddress)
-        return true;
-    if (newAddress < 1 || newAddress > 255)
-        return false;
-    try {
-        // A taken address would give two records the same Add, or an object writing into another's record.
-        if (devices().find(DeviceKind::Detector, loop, newAddress) ||
-            devices().find(DeviceKind::Module, loop, newAddress) ||
-            locateRecord(data().dsDetector(), loop, newAddress) ||
-            locateRecord(data().dsModule(), loop, newAddress))
-            return false;
-        Dataset& records = kind == DeviceKind::Detector ? data().dsDetector() : data().dsModule();
-        return devices().moveDevice(kind, loop, oldAddress, newAddress,
-                                    locateRecord(records, loop, oldAddress));
-    } catch (const Error& e) {
-        DoMessage(e.message());
-        return false;
-    }
+bool TPanel4726_2_Dalvor::HasRecordAt(int loop, int address) {
+    return locateRecord(data().dsDetector(), loop, address) || locateRecord(data().dsModule(), loop, address);
+}
+
+Dataset* TPanel4726_2_Dalvor::RecordOf(DeviceKind kind, int loop, int address) {
+    return locateRecord(kind == DeviceKind::Detector ? data().dsDetector() : data().dsModule(), loop,
+                        address);
 }
 
 bool TPanel4726_2_Dalvor::ChangeDetectorAddress(int loop, int oldAddress, int newAddress) {
-    return changeAddress(DeviceKind::Detector, loop, oldAddress, newAddress);
+    return MoveDevice(DeviceKind::Detector, loop, oldAddress, newAddress);
 }
 
 bool TPanel4726_2_Dalvor::ChangeModuleAddress(int loop, int oldAddress, int newAddress) {
-    return changeAddress(DeviceKind::Module, loop, oldAddress, newAddress);
+    return MoveDevice(DeviceKind::Module, loop, oldAddress, newAddress);
 }
 
 } // namespace q4726

@@ -56,8 +56,8 @@ private:
     bool deleteRecord(DeviceKind kind, int loop, int address);
     void restrictModule(TPropModuleWOD& module);
     bool setZone(int zone, int loop, int address, bool apply);
-    bool changeAddress(DeviceKind kind, int loop, int oldAddress, int newAddress);
-    void appendRecord(Dataset& records, const std::vector<std::pair<QString, QString>>& fields);
+    bool HasRecordAt(int loop, int address) override;
+    Dataset* RecordOf(DeviceKind kind, int loop, int address) override;
 };
 
 } // namespace q4726
