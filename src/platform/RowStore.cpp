@@ -253,7 +253,8 @@ QString Dataset::field(int index) const {
     return (*values)[size_t(index)];
 }
 
-bool Dataset::locate(const QString& fieldName, const QString& value) {
+template <typename Match>
+bool Dataset::locateFirst(const QString& fieldName, Match matches) {
     const int index = requireField(fieldName);
     checkBrowseMode();
     RowList* l = list();
@@ -263,10 +264,7 @@ bool Dataset::locate(const QString& fieldName, const QString& value) {
     const auto& rows = shownRows(*l, schema.order, schema.key);
     const bool calc = size_t(index) == schema.fields.size();
     for (size_t i = 0; i < rows.size(); ++i) {
-        const bool equal = calc ? (rows[i]->numeric ? QString::number(rows[i]->number) : QString())
-                                          .compare(value, Qt::CaseInsensitive) == 0
-                                : rows[i]->values[size_t(index)].compare(value, Qt::CaseInsensitive) == 0;
-        if (equal) {
+        if (matches(*rows[i], size_t(index), calc)) {
             setPosition(int(i), false, false);
             return true;
         }
@@ -274,25 +272,20 @@ bool Dataset::locate(const QString& fieldName, const QString& value) {
     return false;
 }
 
+bool Dataset::locate(const QString& fieldName, const QString& value) {
+    return locateFirst(fieldName, [&value](const RowNode& row, size_t index, bool calc) {
+        return calc ? (row.numeric ? QString::number(row.number) : QString())
+                              .compare(value, Qt::CaseInsensitive) == 0
+                    : row.values[index].compare(value, Qt::CaseInsensitive) == 0;
+    });
+}
+
 bool Dataset::locateNumber(const QString& fieldName, qint64 value) {
-    const int index = requireField(fieldName);
-    checkBrowseMode();
-    RowList* l = list();
-    if (!l)
-        return false;
-    const auto& schema = m_store->m_schema[size_t(m_index)];
-    const auto& rows = shownRows(*l, schema.order, schema.key);
-    const bool calc = size_t(index) == schema.fields.size();
-    for (size_t i = 0; i < rows.size(); ++i) {
+    return locateFirst(fieldName, [value](const RowNode& row, size_t index, bool calc) {
         qint64 v = 0;
-        const bool numeric = calc ? (v = rows[i]->number, rows[i]->numeric)
-                                  : parseWholeNumber(rows[i]->values[size_t(index)], v);
-        if (numeric && v == value) {
-            setPosition(int(i), false, false);
-            return true;
-        }
-    }
-    return false;
+        const bool numeric = calc ? (v = row.number, row.numeric) : parseWholeNumber(row.values[index], v);
+        return numeric && v == value;
+    });
 }
 
 void Dataset::edit() {

@@ -98,6 +98,10 @@ private:
     int requireField(const QString& name) const;
     void requireOpen() const;
     void checkBrowseMode();
+    // Makes the first shown row that matches(row, field index, whether the field is the calculated one)
+    // accepts the current one.
+    template <typename Match>
+    bool locateFirst(const QString& fieldName, Match matches);
     void postDescendants();
     void discardEdits();
     void setPosition(int pos, bool eof, bool bof);
