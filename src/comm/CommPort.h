@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <functional>
 
 namespace q4726 {
@@ -23,5 +24,9 @@ public:
 
     std::function<void(qint64 count)> onDataAvailable;
 };
+
+// Makes the device's readyRead call the port's onDataAvailable with the bytes the device holds; the port
+// disconnects the returned connection before it goes.
+QMetaObject::Connection forwardReadyRead(QIODevice* device, TCommPort& port);
 
 } // namespace q4726

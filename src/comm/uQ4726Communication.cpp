@@ -76,10 +76,14 @@ void TQ4726BaseCommunication::DataAvailable(qint64 count) {
 }
 
 void TQ4726BaseCommunication::ProcessPacket(const QByteArray& bytes) {
+    TakePacket(m_rawFrame, bytes);
+}
+
+void TQ4726BaseCommunication::TakePacket(QByteArray& into, const QByteArray& bytes) {
     if (!m_connected)
         return;
     try {
-        m_rawFrame = bytes;
+        into = bytes;
         if (!ValidatePacket())
             return;
         AcceptReply();

@@ -149,6 +149,9 @@ protected:
     void StatusText(const QString& text);
     // Steps of acceptance after a passed validation: only the awaited reply is taken, once.
     void AcceptReply();
+    // While connected: the bytes into the field the transport's ValidatePacket reads, then validation and
+    // acceptance.
+    void TakePacket(QByteArray& into, const QByteArray& bytes);
     void PostMessage(CommMessage message);
     TCommPort* port() const { return m_port; }
 

@@ -4,12 +4,8 @@
 
 namespace q4726 {
 
-TSerialLinePort::TSerialLinePort(QSerialPort* serial) : m_serial(serial) {
-    m_readyRead = QObject::connect(serial, &QIODevice::readyRead, serial, [this] {
-        if (onDataAvailable)
-            onDataAvailable(m_serial->bytesAvailable());
-    });
-}
+TSerialLinePort::TSerialLinePort(QSerialPort* serial)
+    : m_serial(serial), m_readyRead(forwardReadyRead(serial, *this)) {}
 
 TSerialLinePort::~TSerialLinePort() {
     QObject::disconnect(m_readyRead);

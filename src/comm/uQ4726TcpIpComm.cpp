@@ -36,16 +36,8 @@ void TQ4726TcpIpCommunication::DataAvailable(qint64 count) {
 }
 
 void TQ4726TcpIpCommunication::ProcessPacket(const QByteArray& bytes) {
-    if (!Connected())
-        return;
-    try {
-        m_receivedBody = bytes;
-        if (!ValidatePacket())
-            return;
-        AcceptReply();
-    } catch (...) {
-        // A packet that cannot be taken is lost; the reply timer decides.
-    }
+    // The bare body needs no unframing.
+    TakePacket(m_receivedBody, bytes);
 }
 
 bool TQ4726TcpIpCommunication::ValidatePacket() {

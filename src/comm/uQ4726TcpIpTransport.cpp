@@ -19,12 +19,8 @@ int settingValue(TPropBase& settings, const char* name) {
 
 } // namespace
 
-TTcpSocketPort::TTcpSocketPort(QTcpSocket* socket) : m_socket(socket) {
-    m_readyRead = QObject::connect(socket, &QIODevice::readyRead, socket, [this] {
-        if (onDataAvailable)
-            onDataAvailable(m_socket->bytesAvailable());
-    });
-}
+TTcpSocketPort::TTcpSocketPort(QTcpSocket* socket)
+    : m_socket(socket), m_readyRead(forwardReadyRead(socket, *this)) {}
 
 TTcpSocketPort::~TTcpSocketPort() {
     QObject::disconnect(m_readyRead);

@@ -6,6 +6,7 @@
 
 #include "model/CommonFileMapping.h"
 #include "model/DateFormat.h"
+#include "model/NewFileRows.h"
 #include "platform/RowStore.h"
 #include "platform/XmlEncoding.h"
 #include "platform/XmlWriter.h"
@@ -15,15 +16,6 @@ namespace q4726 {
 namespace {
 
 const QString kNewFileEncoding = QStringLiteral("windows-1252");
-
-using Values = std::initializer_list<std::pair<const char*, QString>>;
-
-void addRow(Dataset& ds, Values values) {
-    ds.append();
-    for (const auto& [field, value] : values)
-        ds.setField(QString::fromLatin1(field), value);
-    ds.post();
-}
 
 } // namespace
 
@@ -62,17 +54,17 @@ QByteArray NewCommonXml(int edition, const DefaultPasswords& passwords) {
     RowStore store(commonFileMapping());
     store.openEmpty(kNewFileEncoding);
     const QString brand = edition == 0 ? QStringLiteral("Brenlox") : QStringLiteral("Dalvor");
-    addRow(store.dataset(QStringLiteral("dsCommon")), {
-                                                          {"Channel", brand},
-                                                          {"Localization", QStringLiteral("EN54")},
-                                                          {"Protocol", brand},
-                                                          {"Language1", QStringLiteral("Spanish")},
-                                                          {"Language2", QStringLiteral("French")},
-                                                          {"RegionalMode", QStringLiteral("EN54")},
-                                                          {"FinnishFault", QStringLiteral("No")},
-                                                          {"DayStartTime", QStringLiteral("09:00")},
-                                                          {"NightStartTime", QStringLiteral("17:00")},
-                                                      });
+    addNewFileRow(store.dataset(QStringLiteral("dsCommon")), {
+                                                                 {"Channel", brand},
+                                                                 {"Localization", QStringLiteral("EN54")},
+                                                                 {"Protocol", brand},
+                                                                 {"Language1", QStringLiteral("Spanish")},
+                                                                 {"Language2", QStringLiteral("French")},
+                                                                 {"RegionalMode", QStringLiteral("EN54")},
+                                                                 {"FinnishFault", QStringLiteral("No")},
+                                                                 {"DayStartTime", QStringLiteral("09:00")},
+                                                                 {"NightStartTime", QStringLiteral("17:00")},
+                                                             });
     Dataset& users = store.dataset(QStringLiteral("dsUsers"));
     const std::pair<const char*, const QString*> kinds[] = {
         {"Operator", &passwords.operatorUser},
@@ -81,10 +73,10 @@ QByteArray NewCommonXml(int edition, const DefaultPasswords& passwords) {
     };
     int id = 0;
     for (const auto& [type, password] : kinds)
-        addRow(users, {{"UserID", QString::number(++id)},
-                       {"UserName", QString()},
-                       {"UserType", QString::fromLatin1(type)},
-                       {"Password", *password}});
+        addNewFileRow(users, {{"UserID", QString::number(++id)},
+                              {"UserName", QString()},
+                              {"UserType", QString::fromLatin1(type)},
+                              {"Password", *password}});
     return store.toXml();
 }
 

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <utility>
 
+#include "model/NewFileRows.h"
 #include "model/PanelFileMapping.h"
 #include "platform/RowStore.h"
 
@@ -28,15 +29,6 @@ constexpr NewFileType kNewFileTypes[] = {
     {"1", "01.00.00"}, {"1", "01.00.00"}, {"1", "01.00.00"}, // ..._SCFB
 };
 
-using Values = std::initializer_list<std::pair<const char*, QString>>;
-
-void addRow(Dataset& ds, Values values) {
-    ds.append();
-    for (const auto& [field, value] : values)
-        ds.setField(QString::fromLatin1(field), value);
-    ds.post();
-}
-
 QString text(const char* s) {
     return QString::fromLatin1(s);
 }
@@ -55,127 +47,128 @@ QByteArray NewPanelXml(const QString& panelName, const QString& panelId, TPanelT
     const QString no = QStringLiteral("No");
     const QString enb = QStringLiteral("ENB");
 
-    addRow(store.dataset(QStringLiteral("dsPanel")), {
-                                                         {"Version", text(type.version)},
-                                                         {"Revision", text("1")},
-                                                         {"Date", text("02/02/2009")},
-                                                         {"Time", text("11:00")},
-                                                         {"RegionalMode", text("EN54")},
-                                                         {"FinnishFault", no},
-                                                         {"Day", text("9:00")},
-                                                         {"Night", text("19:00")},
-                                                         {"PanelName", panelName},
-                                                         {"PanelType", PanelTypeToText(panelType).mid(2)},
-                                                         {"NumberLoops", text(type.loops)},
-                                                         {"CurrentLanguage", text("5")},
-                                                         {"UserInputLanguage", text("Spanish")},
-                                                         {"FaultMask_Use", yes},
-                                                         {"Earth", no},
-                                                         {"Battery", yes},
-                                                         {"Buzzer_Use", yes},
-                                                         {"Fire", yes},
-                                                         {"Buzzer_Fault", yes},
-                                                         {"Notifications", yes},
-                                                         {"DelayedSoundersBeep", no},
-                                                         {"KeySwitchType", text("None")},
-                                                         {"KeySwitchLevel", text("Operator")},
-                                                         {"SndResound", yes},
-                                                         {"CUPassword", passwords.controlUnit},
-                                                         {"DeviceLED", yes},
-                                                         {"SounderDelay", no},
-                                                         {"FireBrigadeDelay", no},
-                                                         {"DateFormat", text("DDMMYYYY")},
-                                                         {"DaylightSavings", no},
-                                                         {"Address2", text(kNewPanelAddress)},
-                                                         {"Mask", text("255.255.255.0")},
-                                                         {"Gateway", text("0.0.0.0")},
-                                                         {"Port", text("2505")},
-                                                         {"ExternalAccess", yes},
-                                                         {"Hostname", text(kNewPanelHostName)},
-                                                         {"Host", yes},
-                                                         {"Device", yes},
-                                                         {"NodeId", panelId},
-                                                         {"NetworkMode", text("Standalone")},
-                                                         {"AllowControl", yes},
-                                                         {"NetworkClass", text("A")},
-                                                         {"Alarm", yes},
-                                                         {"EventFilter_Fault", yes},
-                                                         {"Notification", yes},
-                                                         {"Reset", yes},
-                                                         {"SilencePanel", yes},
-                                                         {"StartStopSnd", yes},
-                                                         {"OvrDelaySnd", yes},
-                                                         {"OvrDelayFB", yes},
-                                                         {"ConfiguredNodes", QString(32, QLatin1Char('0'))},
-                                                         {"RepeatedNodes", QString(32, QLatin1Char('0'))},
-                                                         {"Resettable", no},
-                                                         {"DeactivateOnBattery", no},
-                                                         {"LoopController_Present", no},
-                                                         {"RelayCard_Present", no},
-                                                         {"OutputModule_Present", no},
-                                                         {"NetworkManager_Present", no},
-                                                         {"ZoneIndicator_Type", text("Zone_None")},
-                                                         {"InitialZone", text("1")},
-                                                         {"RegionalModule_Type", text("None")},
-                                                         {"Initial", text("1")},
-                                                     });
+    addNewFileRow(store.dataset(QStringLiteral("dsPanel")),
+                  {
+                      {"Version", text(type.version)},
+                      {"Revision", text("1")},
+                      {"Date", text("02/02/2009")},
+                      {"Time", text("11:00")},
+                      {"RegionalMode", text("EN54")},
+                      {"FinnishFault", no},
+                      {"Day", text("9:00")},
+                      {"Night", text("19:00")},
+                      {"PanelName", panelName},
+                      {"PanelType", PanelTypeToText(panelType).mid(2)},
+                      {"NumberLoops", text(type.loops)},
+                      {"CurrentLanguage", text("5")},
+                      {"UserInputLanguage", text("Spanish")},
+                      {"FaultMask_Use", yes},
+                      {"Earth", no},
+                      {"Battery", yes},
+                      {"Buzzer_Use", yes},
+                      {"Fire", yes},
+                      {"Buzzer_Fault", yes},
+                      {"Notifications", yes},
+                      {"DelayedSoundersBeep", no},
+                      {"KeySwitchType", text("None")},
+                      {"KeySwitchLevel", text("Operator")},
+                      {"SndResound", yes},
+                      {"CUPassword", passwords.controlUnit},
+                      {"DeviceLED", yes},
+                      {"SounderDelay", no},
+                      {"FireBrigadeDelay", no},
+                      {"DateFormat", text("DDMMYYYY")},
+                      {"DaylightSavings", no},
+                      {"Address2", text(kNewPanelAddress)},
+                      {"Mask", text("255.255.255.0")},
+                      {"Gateway", text("0.0.0.0")},
+                      {"Port", text("2505")},
+                      {"ExternalAccess", yes},
+                      {"Hostname", text(kNewPanelHostName)},
+                      {"Host", yes},
+                      {"Device", yes},
+                      {"NodeId", panelId},
+                      {"NetworkMode", text("Standalone")},
+                      {"AllowControl", yes},
+                      {"NetworkClass", text("A")},
+                      {"Alarm", yes},
+                      {"EventFilter_Fault", yes},
+                      {"Notification", yes},
+                      {"Reset", yes},
+                      {"SilencePanel", yes},
+                      {"StartStopSnd", yes},
+                      {"OvrDelaySnd", yes},
+                      {"OvrDelayFB", yes},
+                      {"ConfiguredNodes", QString(32, QLatin1Char('0'))},
+                      {"RepeatedNodes", QString(32, QLatin1Char('0'))},
+                      {"Resettable", no},
+                      {"DeactivateOnBattery", no},
+                      {"LoopController_Present", no},
+                      {"RelayCard_Present", no},
+                      {"OutputModule_Present", no},
+                      {"NetworkManager_Present", no},
+                      {"ZoneIndicator_Type", text("Zone_None")},
+                      {"InitialZone", text("1")},
+                      {"RegionalModule_Type", text("None")},
+                      {"Initial", text("1")},
+                  });
 
     Dataset& users = store.dataset(QStringLiteral("dsUsers"));
-    addRow(users, {{"Id", text("1")},
-                   {"Name", text("UserName")},
-                   {"Type", text("Operator")},
-                   {"Pwd", passwords.operatorUser}});
-    addRow(users, {{"Id", text("2")},
-                   {"Name", text("UserName")},
-                   {"Type", text("Maintenance")},
-                   {"Pwd", passwords.maintenance}});
-    addRow(users, {{"Id", text("3")},
-                   {"Name", text("UserName")},
-                   {"Type", text("Installer")},
-                   {"Pwd", passwords.installer}});
+    addNewFileRow(users, {{"Id", text("1")},
+                          {"Name", text("UserName")},
+                          {"Type", text("Operator")},
+                          {"Pwd", passwords.operatorUser}});
+    addNewFileRow(users, {{"Id", text("2")},
+                          {"Name", text("UserName")},
+                          {"Type", text("Maintenance")},
+                          {"Pwd", passwords.maintenance}});
+    addNewFileRow(users, {{"Id", text("3")},
+                          {"Name", text("UserName")},
+                          {"Type", text("Installer")},
+                          {"Pwd", passwords.installer}});
 
     Dataset& week = store.dataset(QStringLiteral("dsDayNight"));
     for (int day = 1; day <= 7; ++day)
-        addRow(week, {{"Id", QString::number(day)}, {"Day", text("00:00")}, {"Night", text("00:00")}});
+        addNewFileRow(week, {{"Id", QString::number(day)}, {"Day", text("00:00")}, {"Night", text("00:00")}});
 
     Dataset& inputs = store.dataset(QStringLiteral("dsInputs"));
     for (int i = 1; i <= 2; ++i)
-        addRow(inputs, {{"Id", QString::number(i)},
-                        {"Type", text("LOGN")},
-                        {"FaultReturn", text("1")},
-                        {"Control", enb}});
+        addNewFileRow(inputs, {{"Id", QString::number(i)},
+                               {"Type", text("LOGN")},
+                               {"FaultReturn", text("1")},
+                               {"Control", enb}});
 
     Dataset& outputs = store.dataset(QStringLiteral("dsOutputs"));
     for (int i = 1; i <= 18; ++i) {
         const char* kind = i == 1 ? "FIR" : i == 2 ? "FLT" : i <= 10 ? "SND" : "PRO";
-        addRow(outputs, {{"Id", QString::number(i)},
-                         {"Supervision", yes},
-                         {"Type", text(kind)},
-                         {"Control", enb},
-                         {"ActGroup", text("0")}});
+        addNewFileRow(outputs, {{"Id", QString::number(i)},
+                                {"Supervision", yes},
+                                {"Type", text(kind)},
+                                {"Control", enb},
+                                {"ActGroup", text("0")}});
     }
 
     Dataset& ports = store.dataset(QStringLiteral("dsSerialPorts"));
-    addRow(ports, {{"PortNum", text("0")}, {"Type", text("None")}});
-    addRow(ports, {{"PortNum", text("1")}, {"Type", text("Modem")}});
-    addRow(ports, {{"PortNum", text("2")}, {"Type", text("Printer")}});
+    addNewFileRow(ports, {{"PortNum", text("0")}, {"Type", text("None")}});
+    addNewFileRow(ports, {{"PortNum", text("1")}, {"Type", text("Modem")}});
+    addNewFileRow(ports, {{"PortNum", text("2")}, {"Type", text("Printer")}});
 
     Dataset& zones = store.dataset(QStringLiteral("dsZone"));
     Dataset& groups = store.dataset(QStringLiteral("dsZoneActGroup"));
     for (int zone = 1; zone <= 256; ++zone) {
-        addRow(zones, {{"Id", QString::number(zone)},
-                       {"Desc", QString()},
-                       {"Type", text("NCON")},
-                       {"Control", enb},
-                       {"DayNight", yes}});
-        addRow(groups, {{"Id", text("1")}, {"Delay", text("0")}});
-        addRow(groups, {{"Id", text("3")}, {"Delay", text("0")}});
+        addNewFileRow(zones, {{"Id", QString::number(zone)},
+                              {"Desc", QString()},
+                              {"Type", text("NCON")},
+                              {"Control", enb},
+                              {"DayNight", yes}});
+        addNewFileRow(groups, {{"Id", text("1")}, {"Delay", text("0")}});
+        addNewFileRow(groups, {{"Id", text("3")}, {"Delay", text("0")}});
     }
 
     Dataset& loops = store.dataset(QStringLiteral("dsLoops"));
     const int loopCount = QString::fromLatin1(type.loops).toInt();
     for (int loop = 1; loop <= loopCount; ++loop)
-        addRow(loops, {{"LoopNum", QString::number(loop)}, {"LoopClass", text("A")}});
+        addNewFileRow(loops, {{"LoopNum", QString::number(loop)}, {"LoopClass", text("A")}});
 
     return store.toXml();
 }
