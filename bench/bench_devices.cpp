@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
+#include "BenchFixtures.h"
 #include "model/DeviceTypes.h"
 #include "model/Panel4726_2.h"
 #include "model/PanelFactory.h"
@@ -19,15 +20,9 @@
 #include "platform/RowStore.h"
 
 using namespace q4726;
+using namespace q4726::bench;
 
 namespace {
-
-void addRow(Dataset& ds, std::initializer_list<std::pair<const char*, QString>> values) {
-    ds.append();
-    for (const auto& [field, value] : values)
-        ds.setField(QString::fromLatin1(field), value);
-    ds.post();
-}
 
 void addLoops34(RowStore& store) {
     Dataset& loops = store.dataset("dsLoops");
@@ -112,30 +107,10 @@ Program& program() {
         Program made;
         made.folder = made.dir.path() + "/";
         made.work = made.folder + "Work/";
-        QDir().mkpath(made.work);
-        QByteArray groups =
-            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n<FirePanel>\r\n  <OutputGroups>\r\n";
-        for (int id = 1; id <= 52; ++id)
-            groups += "    <OutputGroup Id=\"" + QByteArray::number(id) + "\"/>\r\n";
-        groups += "  </OutputGroups>\r\n</FirePanel>\r\n";
-        QFile og(made.folder + "OutputGroup.xml");
-        og.open(QIODevice::WriteOnly);
-        og.write(groups);
-        og.close();
-        auto write = [&](const QString& name, TPanelType type, void (*fill)(RowStore&)) {
-            QFile file(made.work + name);
-            file.open(QIODevice::WriteOnly);
-            file.write(NewPanelXml("Painel", "1", type));
-            file.close();
-            if (fill) {
-                RowStore store(panelFileMapping());
-                store.open(made.work + name);
-                fill(store);
-            }
-        };
-        write("EMPTYBRX.XML", TPanelType::ptQZ_F2, nullptr);
-        write("FULLWOD.XML", TPanelType::ptQMH_AF2, fillWod);
-        write("FULLBRX.XML", TPanelType::ptQZ_F2, fillBrx);
+        makeProgramFolder(made.folder);
+        writePanelFile(made.work + "EMPTYBRX.XML", TPanelType::ptQZ_F2);
+        writePanelFile(made.work + "FULLWOD.XML", TPanelType::ptQMH_AF2, fillWod);
+        writePanelFile(made.work + "FULLBRX.XML", TPanelType::ptQZ_F2, fillBrx);
         return made;
     }();
     return p;

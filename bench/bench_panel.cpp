@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "BenchFixtures.h"
 #include "model/Panel4726_2.h"
 #include "model/PanelFileMapping.h"
 #include "model/PropPanel4726_2.h"
@@ -17,15 +18,9 @@
 #include "platform/RowStore.h"
 
 using namespace q4726;
+using namespace q4726::bench;
 
 namespace {
-
-void addRow(Dataset& ds, std::initializer_list<std::pair<const char*, QString>> values) {
-    ds.append();
-    for (const auto& [field, value] : values)
-        ds.setField(QString::fromLatin1(field), value);
-    ds.post();
-}
 
 // A new four-loop file grown to its largest: every zone in all 52 output groups, and 125 detectors and 125
 // modules on each loop (the first brand's protocol).
@@ -86,24 +81,9 @@ Program& program() {
         Program made;
         made.folder = made.dir.path() + "/";
         made.work = made.folder + "Work/";
-        QDir().mkpath(made.work);
-        QByteArray groups =
-            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n<FirePanel>\r\n  <OutputGroups>\r\n";
-        for (int id = 1; id <= 52; ++id)
-            groups += "    <OutputGroup Id=\"" + QByteArray::number(id) + "\"/>\r\n";
-        groups += "  </OutputGroups>\r\n</FirePanel>\r\n";
-        QFile og(made.folder + "OutputGroup.xml");
-        og.open(QIODevice::WriteOnly);
-        og.write(groups);
-        og.close();
+        makeProgramFolder(made.folder);
         const QString path = made.work + "PANEL01.XML";
-        QFile panel(path);
-        panel.open(QIODevice::WriteOnly);
-        panel.write(NewPanelXml("Painel", "1", TPanelType::ptQMH_AF2));
-        panel.close();
-        RowStore store(panelFileMapping());
-        store.open(path);
-        fillLargest(store);
+        writePanelFile(path, TPanelType::ptQMH_AF2, fillLargest);
         made.panelBytes = QFileInfo(path).size();
         return made;
     }();

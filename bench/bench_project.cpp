@@ -5,49 +5,21 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "BenchFixtures.h"
 #include "model/PanelFileMapping.h"
 #include "model/ProjectIndex.h"
 #include "platform/RowStore.h"
 
 using namespace q4726;
+using namespace q4726::bench;
 
 namespace {
-
-void addRow(Dataset& ds, std::initializer_list<std::pair<const char*, QString>> values) {
-    ds.append();
-    for (const auto& [field, value] : values)
-        ds.setField(QString::fromLatin1(field), value);
-    ds.post();
-}
 
 // Loops 3 and 4 beside the new file's two, each with 125 detectors and 125 modules.
 void fillFourLoops(const QString& path) {
     RowStore store(panelFileMapping());
     store.open(path);
-    Dataset& loops = store.dataset("dsLoops");
-    for (int loop = 3; loop <= 4; ++loop)
-        addRow(loops, {{"LoopNum", QString::number(loop)}, {"LoopClass", "A"}});
-    for (loops.first(); !loops.eof(); loops.next()) {
-        for (int add = 1; add <= 125; ++add) {
-            addRow(store.dataset("dsDetector"), {{"Add", QString::number(add)},
-                                                 {"Type", "OPT"},
-                                                 {"Desc", QStringLiteral("Detetor %1").arg(add)},
-                                                 {"Zone", QString::number(add % 64 + 1)},
-                                                 {"Control", "ENB"},
-                                                 {"OpMode", "Normal"},
-                                                 {"NightOpMode", "Normal"}});
-            addRow(store.dataset("dsModule"), {{"Add", QString::number(add)},
-                                               {"Type", "MIO"},
-                                               {"Desc", QStringLiteral("Módulo %1").arg(add)},
-                                               {"Zone", QString::number(add % 64 + 1)},
-                                               {"Control", "ENB"},
-                                               {"OpMode", "Normal"},
-                                               {"ActGroup1", "3"},
-                                               {"ActGroup2", "0"},
-                                               {"Mode1", "Normal"},
-                                               {"Mode2", "Normal"}});
-        }
-    }
+    fillDalvorLoops(store);
     store.applyUpdates();
 }
 

@@ -6,54 +6,16 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "BenchFixtures.h"
 #include "model/PanelFileMapping.h"
 #include "model/dmPanel4726_2NewFile.h"
 #include "platform/BatchScope.h"
 #include "platform/RowStore.h"
 
 using namespace q4726;
+using namespace q4726::bench;
 
 namespace {
-
-void addRow(Dataset& ds, std::initializer_list<std::pair<const char*, QString>> values) {
-    ds.append();
-    for (const auto& [field, value] : values)
-        ds.setField(QString::fromLatin1(field), value);
-    ds.post();
-}
-
-void addLoops(RowStore& store) {
-    Dataset& loops = store.dataset("dsLoops");
-    for (int loop = 3; loop <= 4; ++loop)
-        addRow(loops, {{"LoopNum", QString::number(loop)}, {"LoopClass", "A"}});
-}
-
-// 4 loops of 125 detectors and 125 modules (the first brand's protocol).
-void fillDalvor(RowStore& store) {
-    addLoops(store);
-    Dataset& loops = store.dataset("dsLoops");
-    for (loops.first(); !loops.eof(); loops.next()) {
-        for (int add = 1; add <= 125; ++add) {
-            addRow(store.dataset("dsDetector"), {{"Add", QString::number(add)},
-                                                 {"Type", "OPT"},
-                                                 {"Desc", QStringLiteral("Detetor %1").arg(add)},
-                                                 {"Zone", QString::number(add % 64 + 1)},
-                                                 {"Control", "ENB"},
-                                                 {"OpMode", "Normal"},
-                                                 {"NightOpMode", "Normal"}});
-            addRow(store.dataset("dsModule"), {{"Add", QString::number(add)},
-                                               {"Type", "MIO"},
-                                               {"Desc", QStringLiteral("Módulo %1").arg(add)},
-                                               {"Zone", QString::number(add % 64 + 1)},
-                                               {"Control", "ENB"},
-                                               {"OpMode", "Normal"},
-                                               {"ActGroup1", "3"},
-                                               {"ActGroup2", "0"},
-                                               {"Mode1", "Normal"},
-                                               {"Mode2", "Normal"}});
-        }
-    }
-}
 
 // 4 loops of 128 devices, each with 4 module and 5 detector channels (the second brand's protocol).
 void fillBrenlox(RowStore& store) {
@@ -93,10 +55,7 @@ struct Files {
 };
 
 QString makeFile(const QString& path, TPanelType type, void (*fill)(RowStore&)) {
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(NewPanelXml("Painel", "1", type));
-    f.close();
+    writePanelFile(path, type);
     RowStore store(panelFileMapping());
     store.open(path);
     fill(store);
@@ -107,7 +66,7 @@ QString makeFile(const QString& path, TPanelType type, void (*fill)(RowStore&)) 
 Files& files() {
     static Files f = [] {
         Files made;
-        made.dalvor = makeFile(made.dir.filePath("PANEL01.XML"), TPanelType::ptQMH_AF2, fillDalvor);
+        made.dalvor = makeFile(made.dir.filePath("PANEL01.XML"), TPanelType::ptQMH_AF2, fillDalvorLoops);
         made.brenlox = makeFile(made.dir.filePath("PANEL02.XML"), TPanelType::ptQZ_F2, fillBrenlox);
         return made;
     }();
