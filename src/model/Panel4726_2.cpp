@@ -22,6 +22,7 @@
 #include "model/PropZoneIndicator.h"
 #include "model/ResStrings.h"
 #include "model/dmPanel4726_2.h"
+#include "platform/BatchScope.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
 
@@ -333,11 +334,48 @@ TPropModule* TPanel4726_2::GetModuleProp(int, int) {
 
 void TPanel4726_2::RebuildDeviceProps() {}
 
-bool TPanel4726_2::SetDeviceZone(int, int, int, const QString&) {
+bool TPanel4726_2::SetDeviceZone(int zone, int loop, int address, const QString& channel) {
+    try {
+        return StoreDeviceZone(zone, loop, address, channel, false);
+    } catch (const Error& e) {
+        DoMessage(e.message());
+        return false;
+    }
+}
+
+void TPanel4726_2::ClearDeviceZone(int, int loop, int address, const QString& channel) {
+    try {
+        StoreDeviceZone(0, loop, address, channel, true);
+    } catch (const Error& e) {
+        DoMessage(e.message());
+    }
+}
+
+bool TPanel4726_2::StoreDeviceZone(int, int, int, const QString&, bool) {
     return false;
 }
 
-void TPanel4726_2::ClearDeviceZone(int, int, int, const QString&) {}
+bool TPanel4726_2::DeleteLoopRecords(int loop, const std::function<std::vector<Dataset*>()>& records) {
+    bool result = true;
+    try {
+        if (LoopExists(loop)) {
+            BatchScope batch(data().panelStore());
+            for (Dataset* rows : records()) {
+                for (rows->first(); !rows->isEmpty(); rows->first()) {
+                    rows->deleteRow();
+                    rows->store().applyUpdates();
+                }
+            }
+            batch.commit();
+        }
+    } catch (const Error& e) {
+        DoMessage(e.message());
+        result = false;
+    }
+    // Objects of deleted records must not go on answering for them.
+    devices().clearLoop(loop);
+    return result;
+}
 
 bool TPanel4726_2::DeleteLoopDevices(int) {
     return false;

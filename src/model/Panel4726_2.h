@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -228,6 +229,12 @@ protected:
     virtual bool HasRecordAt(int loop, int address);
     // The record a device of the kind keeps at the address, made current; null for none.
     virtual Dataset* RecordOf(DeviceKind kind, int loop, int address);
+    // The zone of the device's record (or of its channel's record) set and posted, and applied when apply is
+    // set; false when there is no such record. SetDeviceZone and ClearDeviceZone tell its errors.
+    virtual bool StoreDeviceZone(int zone, int loop, int address, const QString& channel, bool apply);
+    // Deletes every record of the datasets records gives on the loop, in one write, then frees the loop's
+    // device objects whatever happened; false when the records could not be deleted.
+    bool DeleteLoopRecords(int loop, const std::function<std::vector<Dataset*>()>& records);
 
 private:
     Dataset* locateRow(const GroupBinding& binding, int element);

@@ -255,7 +255,8 @@ void TPanel4726_2_Brenlox::RebuildDeviceProps() {
 
 // --- zones ----------------------------------------------------------------------------------------------
 
-bool TPanel4726_2_Brenlox::setZone(int zone, int loop, int address, const QString& channel, bool apply) {
+bool TPanel4726_2_Brenlox::StoreDeviceZone(int zone, int loop, int address, const QString& channel,
+                                           bool apply) {
     if (!locateDevice(loop, address))
         return false;
     Dataset& detectorChannels = data().dsChannelDet();
@@ -267,23 +268,6 @@ bool TPanel4726_2_Brenlox::setZone(int zone, int loop, int address, const QStrin
     else
         EditField(channels, kZone, QString::number(zone));
     return true;
-}
-
-bool TPanel4726_2_Brenlox::SetDeviceZone(int zone, int loop, int address, const QString& channel) {
-    try {
-        return setZone(zone, loop, address, channel, false);
-    } catch (const Error& e) {
-        DoMessage(e.message());
-        return false;
-    }
-}
-
-void TPanel4726_2_Brenlox::ClearDeviceZone(int, int loop, int address, const QString& channel) {
-    try {
-        setZone(0, loop, address, channel, true);
-    } catch (const Error& e) {
-        DoMessage(e.message());
-    }
 }
 
 // --- adding ---------------------------------------------------------------------------------------------
@@ -358,25 +342,8 @@ void TPanel4726_2_Brenlox::AddModule(int loop, int address, int type) {
 // --- deleting -------------------------------------------------------------------------------------------
 
 bool TPanel4726_2_Brenlox::DeleteLoopDevices(int loop) {
-    bool result = true;
-    try {
-        if (LoopExists(loop)) {
-            BatchScope batch(data().panelStore());
-            Dataset& records = data().dsDevice();
-            // A device record goes with its channel records.
-            for (records.first(); !records.isEmpty(); records.first()) {
-                records.deleteRow();
-                records.store().applyUpdates();
-            }
-            batch.commit();
-        }
-    } catch (const Error& e) {
-        DoMessage(e.message());
-        result = false;
-    }
-    // Objects of deleted records must not go on answering for them.
-    devices().clearLoop(loop);
-    return result;
+    // A device record goes with its channel records.
+    return DeleteLoopRecords(loop, [this] { return std::vector<Dataset*>{&data().dsDevice()}; });
 }
 
 void TPanel4726_2_Brenlox::DeleteDevice(int loop, int address) {

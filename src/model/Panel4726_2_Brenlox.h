@@ -30,8 +30,6 @@ public:
     // every call the channels' operating modes are narrowed by the type.
     TPropModule* GetModuleProp(int loop, int address) override;
     void RebuildDeviceProps() override;
-    bool SetDeviceZone(int zone, int loop, int address, const QString& channel) override;
-    void ClearDeviceZone(int zone, int loop, int address, const QString& channel) override;
     // Also frees the loop's device objects.
     bool DeleteLoopDevices(int loop) override;
     void DeleteDevice(int loop, int address) override;
@@ -62,7 +60,8 @@ private:
     // Makes the loop row and then the device record at the address current; null when either is absent.
     Dataset* locateDevice(int loop, int address);
     void restrictModule(TPropModuleBRX& module);
-    bool setZone(int zone, int loop, int address, const QString& channel, bool apply);
+    // The zone of the channel's record.
+    bool StoreDeviceZone(int zone, int loop, int address, const QString& channel, bool apply) override;
     // AppendRecord, then applied.
     static void appendRow(Dataset& rows, const std::vector<std::pair<QString, QString>>& fields);
     bool HasRecordAt(int loop, int address) override;

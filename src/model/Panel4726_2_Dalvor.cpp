@@ -3,7 +3,6 @@
 #include "model/DevicesWOD.h"
 #include "model/PropPanel4726_2.h"
 #include "model/dmPanel4726_2.h"
-#include "platform/BatchScope.h"
 
 #include <tuple>
 
@@ -207,7 +206,7 @@ void TPanel4726_2_Dalvor::RebuildDeviceProps() {
 
 // --- zones ----------------------------------------------------------------------------------------------
 
-bool TPanel4726_2_Dalvor::setZone(int zone, int loop, int address, bool apply) {
+bool TPanel4726_2_Dalvor::StoreDeviceZone(int zone, int loop, int address, const QString&, bool apply) {
     Dataset* record = locateRecord(data().dsDetector(), loop, address);
     if (!record)
         record = locateRecord(data().dsModule(), loop, address);
@@ -218,23 +217,6 @@ bool TPanel4726_2_Dalvor::setZone(int zone, int loop, int address, bool apply) {
     else
         EditField(*record, kZone, QString::number(zone));
     return true;
-}
-
-bool TPanel4726_2_Dalvor::SetDeviceZone(int zone, int loop, int address, const QString&) {
-    try {
-        return setZone(zone, loop, address, false);
-    } catch (const Error& e) {
-        DoMessage(e.message());
-        return false;
-    }
-}
-
-void TPanel4726_2_Dalvor::ClearDeviceZone(int, int loop, int address, const QString&) {
-    try {
-        setZone(0, loop, address, true);
-    } catch (const Error& e) {
-        DoMessage(e.message());
-    }
 }
 
 // --- adding ---------------------------------------------------------------------------------------------
@@ -300,25 +282,9 @@ void TPanel4726_2_Dalvor::AddModule(int loop, int address, int type) {
 // --- deleting -------------------------------------------------------------------------------------------
 
 bool TPanel4726_2_Dalvor::DeleteLoopDevices(int loop) {
-    bool result = true;
-    try {
-        if (LoopExists(loop)) {
-            BatchScope batch(data().panelStore());
-            for (Dataset* records : {&data().dsDetector(), &data().dsModule()}) {
-                for (records->first(); !records->isEmpty(); records->first()) {
-                    records->deleteRow();
-                    records->store().applyUpdates();
-                }
-            }
-            batch.commit();
-        }
-    } catch (const Error& e) {
-        DoMessage(e.message());
-        result = false;
-    }
-    // Objects of deleted records must not go on answering for them.
-    devices().clearLoop(loop);
-    return result;
+    return DeleteLoopRecords(loop, [this] {
+        return std::vector<Dataset*>{&data().dsDetector(), &data().dsModule()};
+    });
 }
 
 bool TPanel4726_2_Dalvor::deleteRecord(DeviceKind kind, int loop, int address) {

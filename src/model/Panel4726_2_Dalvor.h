@@ -29,8 +29,6 @@ public:
     // Also narrows the operating modes and hides the zone by the module's type, on every call.
     TPropModule* GetModuleProp(int loop, int address) override;
     void RebuildDeviceProps() override;
-    bool SetDeviceZone(int zone, int loop, int address, const QString& channel) override;
-    void ClearDeviceZone(int zone, int loop, int address, const QString& channel) override;
     // Also frees the loop's device objects.
     bool DeleteLoopDevices(int loop) override;
     void DeleteDevice(int loop, int address) override;
@@ -55,7 +53,8 @@ private:
     Dataset* locateRecord(Dataset& records, int loop, int address);
     bool deleteRecord(DeviceKind kind, int loop, int address);
     void restrictModule(TPropModuleWOD& module);
-    bool setZone(int zone, int loop, int address, bool apply);
+    // The record's own zone; the channel is not used.
+    bool StoreDeviceZone(int zone, int loop, int address, const QString& channel, bool apply) override;
     bool HasRecordAt(int loop, int address) override;
     Dataset* RecordOf(DeviceKind kind, int loop, int address) override;
 };
