@@ -103,6 +103,10 @@ bool TQ4726BaseCommunication::ValidatePacket() {
     case UnframeResult::Ok:
         break;
     }
+    return CheckReceivedBody();
+}
+
+bool TQ4726BaseCommunication::CheckReceivedBody() {
     switch (CheckPacketBody(m_receivedBody, m_currentCommand)) {
     case PacketCheck::LengthError:
         RaiseErrorText(4, Translate(QStringLiteral("Erro de tam. pacote")));

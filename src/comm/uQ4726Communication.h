@@ -152,6 +152,8 @@ protected:
     // While connected: the bytes into the field the transport's ValidatePacket reads, then validation and
     // acceptance.
     void TakePacket(QByteArray& into, const QByteArray& bytes);
+    // The received body's length and command checked, the length error told; false for a body not taken.
+    bool CheckReceivedBody();
     void PostMessage(CommMessage message);
     TCommPort* port() const { return m_port; }
 

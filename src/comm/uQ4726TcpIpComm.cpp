@@ -41,16 +41,8 @@ void TQ4726TcpIpCommunication::ProcessPacket(const QByteArray& bytes) {
 }
 
 bool TQ4726TcpIpCommunication::ValidatePacket() {
-    switch (CheckPacketBody(m_receivedBody, currentCommand())) {
-    case PacketCheck::LengthError:
-        RaiseErrorText(4, Translate(QStringLiteral("Erro de tam. pacote")));
-        return false;
-    case PacketCheck::Filtered:
-        return false;
-    case PacketCheck::Accepted:
-        break;
-    }
-    return true;
+    // The bare body is all there is to check.
+    return CheckReceivedBody();
 }
 
 } // namespace q4726

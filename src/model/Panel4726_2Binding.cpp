@@ -59,6 +59,14 @@ const GroupBinding& groupBinding(PanelGroup group) {
     return all.at(size_t(group));
 }
 
+// The binding an object's setting is read and written through: the holiday is a day-night object whose
+// settings live in the Holiday group.
+const GroupBinding& settingBinding(PanelGroup group, int element) {
+    if (group == PanelGroup::DayNight && element == TPanel4726_2::kHolidayDay)
+        group = PanelGroup::Holiday;
+    return groupBinding(group);
+}
+
 // --- the handlers
 // --------------------------------------------------------------------------------------------
 
@@ -98,9 +106,7 @@ Dataset* TPanel4726_2::locateRow(const GroupBinding& binding, int element) {
 }
 
 void TPanel4726_2::ReadSetting(PanelGroup group, int element, const QString& propName, QString& text) {
-    if (group == PanelGroup::DayNight && element == kHolidayDay)
-        group = PanelGroup::Holiday;
-    const GroupBinding& binding = groupBinding(group);
+    const GroupBinding& binding = settingBinding(group, element);
     const FieldBinding* entry = binding.find(propName);
     if (entry && !entry->failedReadText.isEmpty()) {
         try {
@@ -131,9 +137,7 @@ void TPanel4726_2::readField(const GroupBinding& binding, const FieldBinding* en
 }
 
 bool TPanel4726_2::WriteSetting(PanelGroup group, int element, const QString& propName, const QString& text) {
-    if (group == PanelGroup::DayNight && element == kHolidayDay)
-        group = PanelGroup::Holiday;
-    const GroupBinding& binding = groupBinding(group);
+    const GroupBinding& binding = settingBinding(group, element);
     const FieldBinding* entry = binding.find(propName);
     if (entry && !entry->failedReadText.isEmpty()) {
         // Answered as stored whatever happens, so the failure is at least told.
