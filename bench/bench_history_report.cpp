@@ -1,9 +1,8 @@
 #include <QFile>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
+#include "GuiBenchMain.h"
 #include "reports/HistoryLogReport.h"
 #include "reports/ReportLayout.h"
 #include "reports/ReportPdf.h"
@@ -11,12 +10,6 @@
 using namespace q4726;
 
 namespace {
-
-double peakRssMiB() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
 
 // A history log file as a panel writes it: windows-1252, one Tr element per entry.
 class HistoryFile {
@@ -62,7 +55,7 @@ void BM_LoadHistoryFile(benchmark::State& state) {
     state.counters["file_MiB"] = double(file.bytes()) / (1024.0 * 1024.0);
     state.counters["rows/s"] =
         benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["peakRSS_MiB"] = peakRssMiB();
+    state.counters["peakRSS_MiB"] = q4726::bench::peakRssMiB();
 }
 
 // What the user waits for: the file loaded, laid out, and written as PDF.
@@ -78,7 +71,7 @@ void BM_LoadLayoutExportPdf(benchmark::State& state) {
     }
     state.counters["pages"] = pages;
     state.counters["pdf_MiB"] = double(QFile(file.pdf()).size()) / (1024.0 * 1024.0);
-    state.counters["peakRSS_MiB"] = peakRssMiB();
+    state.counters["peakRSS_MiB"] = q4726::bench::peakRssMiB();
 }
 
 BENCHMARK(BM_LoadHistoryFile)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
@@ -87,14 +80,5 @@ BENCHMARK(BM_LoadLayoutExportPdf)->Arg(10000)->Arg(50000)->Unit(benchmark::kMill
 } // namespace
 
 int main(int argc, char** argv) {
-    // Painting text needs the font database of a GUI application; no display is needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return q4726::bench::runGuiBenchmarks(argc, argv);
 }

@@ -1,10 +1,9 @@
 #include <QFile>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
-#include <sys/resource.h>
 
+#include "GuiBenchMain.h"
 #include "reports/ReportDefinition.h"
 #include "reports/ReportLayout.h"
 #include "reports/ReportPdf.h"
@@ -73,12 +72,6 @@ ReportDefinition historyDefinition(const ReportSource* master) {
     return def;
 }
 
-double peakRssMiB() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
-
 void BM_LayoutHistory(benchmark::State& state) {
     const auto master = historyLog(int(state.range(0)));
     const ReportDefinition def = historyDefinition(master.get());
@@ -91,7 +84,7 @@ void BM_LayoutHistory(benchmark::State& state) {
     state.counters["pages"] = pages;
     state.counters["rows/s"] =
         benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["peakRSS_MiB"] = peakRssMiB();
+    state.counters["peakRSS_MiB"] = q4726::bench::peakRssMiB();
 }
 
 void BM_LayoutAndExportPdf(benchmark::State& state) {
@@ -107,7 +100,7 @@ void BM_LayoutAndExportPdf(benchmark::State& state) {
     }
     state.counters["pages"] = pages;
     state.counters["pdf_MiB"] = double(QFile(path).size()) / (1024.0 * 1024.0);
-    state.counters["peakRSS_MiB"] = peakRssMiB();
+    state.counters["peakRSS_MiB"] = q4726::bench::peakRssMiB();
 }
 
 BENCHMARK(BM_LayoutHistory)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
@@ -116,14 +109,5 @@ BENCHMARK(BM_LayoutAndExportPdf)->Arg(10000)->Arg(50000)->Unit(benchmark::kMilli
 } // namespace
 
 int main(int argc, char** argv) {
-    // Painting text needs the font database of a GUI application; no display is needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return q4726::bench::runGuiBenchmarks(argc, argv);
 }
