@@ -9,8 +9,8 @@
 #include <initializer_list>
 #include <utility>
 
-#include "model/PanelFileMapping.h"
-#include "model/dmPanel4726_2NewFile.h"
+#include "model/files/PanelFileMapping.h"
+#include "model/files/dmPanel4726_2NewFile.h"
 #include "platform/RowStore.h"
 
 namespace q4726::bench {

@@ -10,12 +10,12 @@
 #include <memory>
 
 #include "BenchFixtures.h"
-#include "model/DeviceTypes.h"
-#include "model/Panel4726_2.h"
-#include "model/PanelFactory.h"
-#include "model/PanelFileMapping.h"
-#include "model/dmPanel4726_2.h"
-#include "model/dmPanel4726_2NewFile.h"
+#include "model/devices/DeviceTypes.h"
+#include "model/files/PanelFileMapping.h"
+#include "model/files/dmPanel4726_2.h"
+#include "model/files/dmPanel4726_2NewFile.h"
+#include "model/panel/Panel4726_2.h"
+#include "model/panel/PanelFactory.h"
 #include "platform/BatchScope.h"
 #include "platform/RowStore.h"
 

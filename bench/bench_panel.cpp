@@ -8,12 +8,12 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchFixtures.h"
-#include "model/Panel4726_2.h"
-#include "model/PanelFileMapping.h"
-#include "model/PropPanel4726_2.h"
-#include "model/PropZone.h"
-#include "model/dmPanel4726_2.h"
-#include "model/dmPanel4726_2NewFile.h"
+#include "model/files/PanelFileMapping.h"
+#include "model/files/dmPanel4726_2.h"
+#include "model/files/dmPanel4726_2NewFile.h"
+#include "model/groups/PropPanel4726_2.h"
+#include "model/groups/PropZone.h"
+#include "model/panel/Panel4726_2.h"
 #include "platform/BatchScope.h"
 #include "platform/RowStore.h"
 

@@ -6,8 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchFixtures.h"
-#include "model/PanelFileMapping.h"
-#include "model/ProjectIndex.h"
+#include "model/files/PanelFileMapping.h"
+#include "model/project/ProjectIndex.h"
 #include "platform/RowStore.h"
 
 using namespace q4726;

@@ -1,7 +1,7 @@
 #include <QHash>
 #include <benchmark/benchmark.h>
 
-#include "model/PropertyComponent.h"
+#include "model/settings/PropertyComponent.h"
 
 using namespace q4726;
 

@@ -7,8 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchFixtures.h"
-#include "model/PanelFileMapping.h"
-#include "model/dmPanel4726_2NewFile.h"
+#include "model/files/PanelFileMapping.h"
+#include "model/files/dmPanel4726_2NewFile.h"
 #include "platform/BatchScope.h"
 #include "platform/RowStore.h"
 

@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "model/Catalogue.h"
-#include "model/LanguageModule.h"
-#include "model/ResStrings.h"
+#include "model/text/Catalogue.h"
+#include "model/text/LanguageModule.h"
+#include "model/text/ResStrings.h"
 
 using namespace q4726;
 

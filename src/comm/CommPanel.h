@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "model/GlobalTypes.h"
+#include "model/settings/GlobalTypes.h"
 
 namespace q4726 {
 

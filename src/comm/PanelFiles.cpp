@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "model/Global.h"
+#include "model/text/Global.h"
 #include "platform/Files.h"
 
 namespace q4726 {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "model/GlobalTypes.h"
+#include "model/settings/GlobalTypes.h"
 
 namespace q4726 {
 

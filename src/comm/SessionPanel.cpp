@@ -1,8 +1,8 @@
 #include "comm/SessionPanel.h"
 
-#include "model/Panel4726_2.h"
-#include "model/PropPanel4726_2.h"
-#include "model/PropTCPIP.h"
+#include "model/groups/PropPanel4726_2.h"
+#include "model/groups/PropTCPIP.h"
+#include "model/panel/Panel4726_2.h"
 #include "platform/Error.h"
 
 namespace q4726 {

@@ -3,7 +3,7 @@
 #include "comm/uQ4726DialerComm.h"
 #include "comm/uQ4726SerialComm.h"
 #include "comm/uQ4726TcpIpTransport.h"
-#include "model/PropertyComponent.h"
+#include "model/settings/PropertyComponent.h"
 
 namespace q4726 {
 

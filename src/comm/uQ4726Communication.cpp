@@ -1,5 +1,5 @@
 #include "comm/uQ4726Communication.h"
-#include "model/ResStrings.h"
+#include "model/text/ResStrings.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +10,7 @@
 #include "comm/PacketCodec.h"
 #include "comm/PacketCommands.h"
 #include "comm/PanelTypeCodes.h"
-#include "model/PropertyComponent.h"
+#include "model/settings/PropertyComponent.h"
 #include "platform/Error.h"
 
 namespace q4726 {

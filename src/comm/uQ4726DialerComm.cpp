@@ -2,7 +2,7 @@
 
 #include <QTimer>
 
-#include "model/ResStrings.h"
+#include "model/text/ResStrings.h"
 #include "platform/Error.h"
 
 namespace q4726 {

@@ -8,8 +8,8 @@
 #include "comm/uQ4726Communication.h"
 #include "comm/uQ4726TcpIpTransport.h"
 #include "model/Prompter.h"
-#include "model/PropertyComponent.h"
-#include "model/ResStrings.h"
+#include "model/settings/PropertyComponent.h"
+#include "model/text/ResStrings.h"
 #include "platform/Error.h"
 
 namespace q4726 {

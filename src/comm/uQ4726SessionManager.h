@@ -13,7 +13,7 @@
 
 #include "comm/CommPanel.h"
 #include "comm/PanelFiles.h"
-#include "model/GlobalTypes.h"
+#include "model/settings/GlobalTypes.h"
 
 namespace q4726 {
 

@@ -1,5 +1,5 @@
 #include "comm/uQ4726TcpIpComm.h"
-#include "model/ResStrings.h"
+#include "model/text/ResStrings.h"
 
 #include "comm/CommPort.h"
 #include "comm/PacketCodec.h"

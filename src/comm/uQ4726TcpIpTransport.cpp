@@ -2,8 +2,8 @@
 
 #include <QHostAddress>
 
-#include "model/PropertyComponent.h"
-#include "model/ResStrings.h"
+#include "model/settings/PropertyComponent.h"
+#include "model/text/ResStrings.h"
 #include "platform/Error.h"
 
 namespace q4726 {

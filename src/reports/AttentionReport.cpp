@@ -1,8 +1,8 @@
 #include "reports/AttentionReport.h"
 
-#include "model/Global.h"
-#include "model/ReportFileMappings.h"
-#include "model/ResStrings.h"
+#include "model/files/ReportFileMappings.h"
+#include "model/text/Global.h"
+#include "model/text/ResStrings.h"
 
 namespace q4726 {
 

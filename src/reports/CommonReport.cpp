@@ -1,7 +1,7 @@
 #include "reports/CommonReport.h"
 
-#include "model/CommonFileMapping.h"
-#include "model/ResStrings.h"
+#include "model/files/CommonFileMapping.h"
+#include "model/text/ResStrings.h"
 #include "reports/ReportLoader.h"
 
 namespace q4726 {

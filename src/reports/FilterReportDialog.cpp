@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "model/ResStrings.h"
+#include "model/text/ResStrings.h"
 
 namespace q4726 {
 

@@ -1,9 +1,9 @@
 #include "reports/ProjectReport.h"
 
-#include "model/CommonFileMapping.h"
 #include "model/ProgramValues.h"
-#include "model/ReportFileMappings.h"
-#include "model/ResStrings.h"
+#include "model/files/CommonFileMapping.h"
+#include "model/files/ReportFileMappings.h"
+#include "model/text/ResStrings.h"
 #include "platform/Error.h"
 #include "reports/ReportLoader.h"
 

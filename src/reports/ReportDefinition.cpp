@@ -1,5 +1,5 @@
 #include "reports/ReportDefinition.h"
-#include "model/ResStrings.h"
+#include "model/text/ResStrings.h"
 
 #include <QPageSize>
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "model/ResStrings.h"
+#include "model/text/ResStrings.h"
 #include "platform/Error.h"
 #include "reports/AttentionReport.h"
 #include "reports/CommonReport.h"

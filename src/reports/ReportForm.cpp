@@ -2,9 +2,9 @@
 
 #include <QMessageBox>
 
-#include "model/DateFormat.h"
 #include "model/Prompter.h"
-#include "model/ResStrings.h"
+#include "model/text/DateFormat.h"
+#include "model/text/ResStrings.h"
 #include "platform/Error.h"
 #include "reports/ReportLayout.h"
 #include "reports/ReportLoader.h"

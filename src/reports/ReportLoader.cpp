@@ -2,7 +2,7 @@
 
 #include <QHash>
 
-#include "model/ResStrings.h"
+#include "model/text/ResStrings.h"
 #include "platform/RowStore.h"
 
 namespace q4726 {

@@ -1,5 +1,5 @@
 #include "reports/ReportPainter.h"
-#include "model/ResStrings.h"
+#include "model/text/ResStrings.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>

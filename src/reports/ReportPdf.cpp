@@ -1,5 +1,5 @@
 #include "reports/ReportPdf.h"
-#include "model/ResStrings.h"
+#include "model/text/ResStrings.h"
 
 #include <QCoreApplication>
 #include <QDir>

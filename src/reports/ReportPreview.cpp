@@ -1,5 +1,5 @@
 #include "reports/ReportPreview.h"
-#include "model/ResStrings.h"
+#include "model/text/ResStrings.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "reports/ZoneStatusReport.h"
 
-#include "model/ReportFileMappings.h"
-#include "model/ResStrings.h"
+#include "model/files/ReportFileMappings.h"
+#include "model/text/ResStrings.h"
 
 namespace q4726 {
 

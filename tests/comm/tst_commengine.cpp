@@ -5,11 +5,11 @@
 #include "comm/PacketCodec.h"
 #include "comm/PacketCommands.h"
 #include "platform/Error.h"
-#include "support/EngineProbe.h"
-#include "support/FakeCommPanel.h"
-#include "support/FakeFileTransfer.h"
-#include "support/MemoryTransport.h"
 #include "support/PanelEmulator.h"
+#include "support/comm/EngineProbe.h"
+#include "support/comm/FakeCommPanel.h"
+#include "support/comm/FakeFileTransfer.h"
+#include "support/comm/MemoryTransport.h"
 
 using namespace q4726;
 using namespace q4726::test;

@@ -6,10 +6,10 @@
 #include "comm/PacketCommands.h"
 #include "comm/uQ4726DialerComm.h"
 #include "support/AtResponder.h"
-#include "support/EngineProbe.h"
-#include "support/FakeCommPanel.h"
 #include "support/PanelEmulator.h"
 #include "support/SocatPair.h"
+#include "support/comm/EngineProbe.h"
+#include "support/comm/FakeCommPanel.h"
 
 using namespace q4726;
 using namespace q4726::test;

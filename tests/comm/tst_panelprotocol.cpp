@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "comm/PacketCommands.h"
-#include "support/EngineProbe.h"
-#include "support/FakeCommPanel.h"
-#include "support/FakeFileTransfer.h"
 #include "support/PanelEmulator.h"
-#include "support/TestTransports.h"
+#include "support/comm/EngineProbe.h"
+#include "support/comm/FakeCommPanel.h"
+#include "support/comm/FakeFileTransfer.h"
+#include "support/comm/TestTransports.h"
 
 using namespace q4726;
 using namespace q4726::test;

@@ -10,11 +10,11 @@
 #include "comm/PacketCommands.h"
 #include "comm/uQ4726SerialComm.h"
 #include "comm/uQ4726TcpIpTransport.h"
-#include "model/PropTCPIP.h"
-#include "support/EngineProbe.h"
-#include "support/FakeCommPanel.h"
+#include "model/groups/PropTCPIP.h"
 #include "support/PanelEmulator.h"
 #include "support/SocatPair.h"
+#include "support/comm/EngineProbe.h"
+#include "support/comm/FakeCommPanel.h"
 
 using namespace q4726;
 using namespace q4726::test;

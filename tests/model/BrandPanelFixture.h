@@ -4,7 +4,7 @@
 #include <QFileInfo>
 
 #include "PanelFixture.h"
-#include "model/PanelFactory.h"
+#include "model/panel/PanelFactory.h"
 
 namespace q4726 {
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "model/GenericDeviceComponent.h"
+#include "model/devices/GenericDeviceComponent.h"
 
 namespace q4726::test {
 

@@ -6,10 +6,10 @@
 #include <QString>
 #include <QStringList>
 
-#include "model/PropSharedRow.h"
-#include "model/PropUser.h"
-#include "model/PropZoneAlarmActGroup.h"
-#include "model/PropertyComponent.h"
+#include "model/groups/PropSharedRow.h"
+#include "model/groups/PropUser.h"
+#include "model/groups/PropZoneAlarmActGroup.h"
+#include "model/settings/PropertyComponent.h"
 #include "platform/Error.h"
 
 namespace q4726 {

@@ -6,10 +6,10 @@
 #include <QtTest>
 #include <memory>
 
-#include "model/Panel4726_2.h"
-#include "model/PanelFileMapping.h"
-#include "model/PropertyComponent.h"
-#include "model/dmPanel4726_2.h"
+#include "model/files/PanelFileMapping.h"
+#include "model/files/dmPanel4726_2.h"
+#include "model/panel/Panel4726_2.h"
+#include "model/settings/PropertyComponent.h"
 #include "platform/RowStore.h"
 
 namespace q4726 {

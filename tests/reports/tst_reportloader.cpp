@@ -3,8 +3,8 @@
 #include <QtTest>
 
 #include "DataReportFixtures.h"
-#include "model/CommonFileMapping.h"
-#include "model/ReportFileMappings.h"
+#include "model/files/CommonFileMapping.h"
+#include "model/files/ReportFileMappings.h"
 #include "platform/Error.h"
 #include "platform/XmlReader.h"
 #include "reports/ReportLoader.h"

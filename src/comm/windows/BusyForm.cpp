@@ -1,4 +1,4 @@
-#include "comm/BusyForm.h"
+#include "comm/windows/BusyForm.h"
 
 #include <QDialogButtonBox>
 #include <QGuiApplication>
@@ -7,9 +7,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "comm/CommStatusForm.h"
 #include "comm/uQ4726Communication.h"
-#include "model/ResStrings.h"
+#include "comm/windows/CommStatusForm.h"
+#include "model/text/ResStrings.h"
 
 namespace q4726 {
 

@@ -1,13 +1,13 @@
-#include "comm/ChangeIPAddressForm.h"
+#include "comm/windows/ChangeIPAddressForm.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <optional>
 
-#include "comm/EntryDialogLayout.h"
 #include "comm/PacketCommands.h"
 #include "comm/uQ4726Communication.h"
-#include "model/ResStrings.h"
+#include "comm/windows/EntryDialogLayout.h"
+#include "model/text/ResStrings.h"
 
 namespace q4726 {
 

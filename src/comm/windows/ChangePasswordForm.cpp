@@ -1,12 +1,12 @@
-#include "comm/ChangePasswordForm.h"
+#include "comm/windows/ChangePasswordForm.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
-#include "comm/EntryDialogLayout.h"
 #include "comm/uQ4726Communication.h"
-#include "model/ResStrings.h"
+#include "comm/windows/EntryDialogLayout.h"
+#include "model/text/ResStrings.h"
 
 namespace q4726 {
 

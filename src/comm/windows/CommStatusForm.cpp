@@ -1,4 +1,4 @@
-#include "comm/CommStatusForm.h"
+#include "comm/windows/CommStatusForm.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -16,7 +16,7 @@
 
 #include "comm/CommMessages.h"
 #include "comm/uQ4726Communication.h"
-#include "model/ResStrings.h"
+#include "model/text/ResStrings.h"
 
 namespace q4726 {
 

@@ -1,4 +1,4 @@
-#include "comm/EntryDialogLayout.h"
+#include "comm/windows/EntryDialogLayout.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "model/ResStrings.h"
+#include "model/text/ResStrings.h"
 
 namespace q4726 {
 

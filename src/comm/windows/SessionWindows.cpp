@@ -1,9 +1,9 @@
-#include "comm/SessionWindows.h"
+#include "comm/windows/SessionWindows.h"
 
 #include <QPointer>
 
-#include "comm/CommStatusForm.h"
 #include "comm/uQ4726Communication.h"
+#include "comm/windows/CommStatusForm.h"
 
 namespace q4726 {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "comm/BusyForm.h"
 #include "comm/uQ4726SessionManager.h"
+#include "comm/windows/BusyForm.h"
 
 class QObject;
 

@@ -1,5 +1,5 @@
-#include "comm/TFTPClientForm.h"
-#include "model/ResStrings.h"
+#include "comm/windows/TFTPClientForm.h"
+#include "model/text/ResStrings.h"
 
 #include "model/ProgramValues.h"
 #include "platform/Error.h"

@@ -1,8 +1,8 @@
-#include "comm/TFTPWindowTransfer.h"
+#include "comm/windows/TFTPWindowTransfer.h"
 
-#include "comm/TFTPClientForm.h"
 #include "comm/uQ4726Communication.h"
 #include "comm/uQ4726SessionManager.h"
+#include "comm/windows/TFTPClientForm.h"
 
 namespace q4726 {
 

@@ -1,4 +1,4 @@
-#include "model/BRXChannels.h"
+#include "model/devices/BRXChannels.h"
 
 namespace q4726 {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "model/DevicesBRX.h"
+#include "model/devices/DevicesBRX.h"
 
 namespace q4726 {
 

@@ -1,4 +1,4 @@
-#include "model/DeviceTypes.h"
+#include "model/devices/DeviceTypes.h"
 
 namespace q4726 {
 

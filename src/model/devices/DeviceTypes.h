@@ -4,7 +4,7 @@
 #include <QtGlobal>
 #include <cstdint>
 
-#include "model/EnumDefine.h"
+#include "model/settings/EnumDefine.h"
 
 namespace q4726 {
 

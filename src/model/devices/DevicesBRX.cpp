@@ -1,4 +1,4 @@
-#include "model/DevicesBRX.h"
+#include "model/devices/DevicesBRX.h"
 
 namespace q4726 {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "model/GenericDeviceComponent.h"
+#include "model/devices/GenericDeviceComponent.h"
 
 namespace q4726 {
 

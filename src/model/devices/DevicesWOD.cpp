@@ -1,4 +1,4 @@
-#include "model/DevicesWOD.h"
+#include "model/devices/DevicesWOD.h"
 
 namespace q4726 {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/GenericDeviceComponent.h"
+#include "model/devices/GenericDeviceComponent.h"
 
 namespace q4726 {
 

@@ -1,4 +1,4 @@
-#include "model/GenericDeviceComponent.h"
+#include "model/devices/GenericDeviceComponent.h"
 
 namespace q4726 {
 

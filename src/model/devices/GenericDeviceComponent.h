@@ -3,8 +3,8 @@
 #include <QString>
 #include <functional>
 
-#include "model/DeviceTypes.h"
-#include "model/PropertyComponent.h"
+#include "model/devices/DeviceTypes.h"
+#include "model/settings/PropertyComponent.h"
 
 namespace q4726 {
 

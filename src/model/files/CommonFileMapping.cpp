@@ -1,6 +1,6 @@
-#include "model/CommonFileMapping.h"
+#include "model/files/CommonFileMapping.h"
 
-#include "model/MappingBuilders.h"
+#include "model/files/MappingBuilders.h"
 
 namespace q4726 {
 

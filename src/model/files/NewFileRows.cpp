@@ -1,4 +1,4 @@
-#include "model/NewFileRows.h"
+#include "model/files/NewFileRows.h"
 
 #include "platform/RowStore.h"
 

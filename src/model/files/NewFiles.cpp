@@ -1,12 +1,12 @@
-#include "model/NewFiles.h"
+#include "model/files/NewFiles.h"
 
 #include <QTime>
 #include <initializer_list>
 #include <utility>
 
-#include "model/CommonFileMapping.h"
-#include "model/DateFormat.h"
-#include "model/NewFileRows.h"
+#include "model/files/CommonFileMapping.h"
+#include "model/files/NewFileRows.h"
+#include "model/text/DateFormat.h"
 #include "platform/RowStore.h"
 #include "platform/XmlEncoding.h"
 #include "platform/XmlWriter.h"

@@ -4,7 +4,7 @@
 #include <QDate>
 #include <QString>
 
-#include "model/DefaultPasswords.h"
+#include "model/project/DefaultPasswords.h"
 
 namespace q4726 {
 

@@ -1,6 +1,6 @@
-#include "model/OutputGroupMapping.h"
+#include "model/files/OutputGroupMapping.h"
 
-#include "model/MappingBuilders.h"
+#include "model/files/MappingBuilders.h"
 
 namespace q4726 {
 

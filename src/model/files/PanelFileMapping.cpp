@@ -1,6 +1,6 @@
-#include "model/PanelFileMapping.h"
+#include "model/files/PanelFileMapping.h"
 
-#include "model/MappingBuilders.h"
+#include "model/files/MappingBuilders.h"
 
 namespace q4726 {
 

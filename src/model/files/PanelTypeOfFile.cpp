@@ -1,6 +1,6 @@
-#include "model/PanelTypeOfFile.h"
+#include "model/files/PanelTypeOfFile.h"
 
-#include "model/dmPanel4726_2.h"
+#include "model/files/dmPanel4726_2.h"
 
 namespace q4726 {
 

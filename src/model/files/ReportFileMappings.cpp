@@ -1,6 +1,6 @@
-#include "model/ReportFileMappings.h"
+#include "model/files/ReportFileMappings.h"
 
-#include "model/MappingBuilders.h"
+#include "model/files/MappingBuilders.h"
 
 namespace q4726 {
 

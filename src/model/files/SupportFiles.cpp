@@ -1,12 +1,12 @@
-#include "model/SupportFiles.h"
+#include "model/files/SupportFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include "model/NewFiles.h"
-#include "model/ResStrings.h"
-#include "model/Transformations.h"
+#include "model/files/NewFiles.h"
+#include "model/files/Transformations.h"
+#include "model/text/ResStrings.h"
 #include "platform/Error.h"
 #include "platform/XmlReader.h"
 

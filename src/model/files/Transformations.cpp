@@ -1,10 +1,10 @@
-#include "model/Transformations.h"
+#include "model/files/Transformations.h"
 
-#include "model/CommonFileMapping.h"
-#include "model/MappingBuilders.h"
-#include "model/OutputGroupMapping.h"
-#include "model/PanelFileMapping.h"
-#include "model/ReportFileMappings.h"
+#include "model/files/CommonFileMapping.h"
+#include "model/files/MappingBuilders.h"
+#include "model/files/OutputGroupMapping.h"
+#include "model/files/PanelFileMapping.h"
+#include "model/files/ReportFileMappings.h"
 #include "platform/XmlEncoding.h"
 #include "platform/XmlWriter.h"
 

@@ -1,6 +1,6 @@
-#include "model/dmCommon.h"
+#include "model/files/dmCommon.h"
 
-#include "model/CommonFileMapping.h"
+#include "model/files/CommonFileMapping.h"
 
 namespace q4726 {
 

@@ -1,9 +1,9 @@
-#include "model/dmPanel4726_2.h"
+#include "model/files/dmPanel4726_2.h"
 
-#include "model/OutputGroupMapping.h"
-#include "model/PanelFileMapping.h"
 #include "model/ProgramValues.h"
-#include "model/dmCommon.h"
+#include "model/files/OutputGroupMapping.h"
+#include "model/files/PanelFileMapping.h"
+#include "model/files/dmCommon.h"
 
 namespace q4726 {
 

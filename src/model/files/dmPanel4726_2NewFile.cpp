@@ -1,11 +1,11 @@
-#include "model/dmPanel4726_2NewFile.h"
+#include "model/files/dmPanel4726_2NewFile.h"
 
 #include <initializer_list>
 #include <iterator>
 #include <utility>
 
-#include "model/NewFileRows.h"
-#include "model/PanelFileMapping.h"
+#include "model/files/NewFileRows.h"
+#include "model/files/PanelFileMapping.h"
 #include "platform/RowStore.h"
 
 namespace q4726 {

@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
-#include "model/DefaultPasswords.h"
-#include "model/GlobalTypes.h"
+#include "model/project/DefaultPasswords.h"
+#include "model/settings/GlobalTypes.h"
 
 namespace q4726 {
 

@@ -1,4 +1,4 @@
-#include "model/PropAuxiliaryOutput.h"
+#include "model/groups/PropAuxiliaryOutput.h"
 
 namespace q4726 {
 

@@ -1,6 +1,6 @@
-#include "model/PropBanner.h"
+#include "model/groups/PropBanner.h"
 
-#include "model/UnescapedTransfer.h"
+#include "model/settings/UnescapedTransfer.h"
 
 namespace q4726 {
 

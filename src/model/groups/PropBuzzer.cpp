@@ -1,6 +1,6 @@
-#include "model/PropBuzzer.h"
+#include "model/groups/PropBuzzer.h"
 
-#include "model/SettingAccessors.h"
+#include "model/settings/SettingAccessors.h"
 
 namespace q4726 {
 

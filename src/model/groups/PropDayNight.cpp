@@ -1,6 +1,6 @@
-#include "model/PropDayNight.h"
+#include "model/groups/PropDayNight.h"
 
-#include "model/SettingAccessors.h"
+#include "model/settings/SettingAccessors.h"
 
 namespace q4726 {
 

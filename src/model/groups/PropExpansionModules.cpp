@@ -1,4 +1,4 @@
-#include "model/PropExpansionModules.h"
+#include "model/groups/PropExpansionModules.h"
 
 namespace q4726 {
 

@@ -1,4 +1,4 @@
-#include "model/PropModuleRevision.h"
+#include "model/groups/PropModuleRevision.h"
 
 namespace q4726 {
 

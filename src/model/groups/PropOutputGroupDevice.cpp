@@ -1,4 +1,4 @@
-#include "model/PropOutputGroupDevice.h"
+#include "model/groups/PropOutputGroupDevice.h"
 
 namespace q4726 {
 

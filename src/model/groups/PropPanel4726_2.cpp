@@ -1,7 +1,7 @@
-#include "model/PropPanel4726_2.h"
+#include "model/groups/PropPanel4726_2.h"
 
-#include "model/DefaultPasswords.h"
-#include "model/SettingAccessors.h"
+#include "model/project/DefaultPasswords.h"
+#include "model/settings/SettingAccessors.h"
 
 namespace q4726 {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/GlobalTypes.h"
-#include "model/PropertyComponent.h"
-#include "model/PropertyType.h"
+#include "model/settings/GlobalTypes.h"
+#include "model/settings/PropertyComponent.h"
+#include "model/settings/PropertyType.h"
 
 namespace q4726 {
 

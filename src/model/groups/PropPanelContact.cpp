@@ -1,6 +1,6 @@
-#include "model/PropPanelContact.h"
+#include "model/groups/PropPanelContact.h"
 
-#include "model/UnescapedTransfer.h"
+#include "model/settings/UnescapedTransfer.h"
 
 namespace q4726 {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/PropertyComponent.h"
+#include "model/settings/PropertyComponent.h"
 
 namespace q4726 {
 

@@ -1,4 +1,4 @@
-#include "model/PropPanelInput.h"
+#include "model/groups/PropPanelInput.h"
 
 namespace q4726 {
 

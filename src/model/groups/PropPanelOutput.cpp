@@ -1,6 +1,6 @@
-#include "model/PropPanelOutput.h"
+#include "model/groups/PropPanelOutput.h"
 
-#include "model/SettingAccessors.h"
+#include "model/settings/SettingAccessors.h"
 
 namespace q4726 {
 

@@ -1,4 +1,4 @@
-#include "model/PropProjectSetting.h"
+#include "model/groups/PropProjectSetting.h"
 
 namespace q4726 {
 

@@ -1,4 +1,4 @@
-#include "model/PropRegionSetting.h"
+#include "model/groups/PropRegionSetting.h"
 
 namespace q4726 {
 

@@ -1,4 +1,4 @@
-#include "model/PropRegionalModule.h"
+#include "model/groups/PropRegionalModule.h"
 
 namespace q4726 {
 

@@ -1,4 +1,4 @@
-#include "model/PropSerialPort.h"
+#include "model/groups/PropSerialPort.h"
 
 namespace q4726 {
 

@@ -1,4 +1,4 @@
-#include "model/PropSharedRow.h"
+#include "model/groups/PropSharedRow.h"
 
 namespace q4726 {
 

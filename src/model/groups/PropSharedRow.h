@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/MetaList.h"
-#include "model/PropertyComponent.h"
+#include "model/settings/MetaList.h"
+#include "model/settings/PropertyComponent.h"
 
 namespace q4726 {
 

@@ -1,4 +1,4 @@
-#include "model/PropStorageItem.h"
+#include "model/groups/PropStorageItem.h"
 
 namespace q4726 {
 

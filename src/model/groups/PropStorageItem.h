@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/PropertyComponent.h"
-#include "model/PropertyType.h"
+#include "model/settings/PropertyComponent.h"
+#include "model/settings/PropertyType.h"
 
 namespace q4726 {
 

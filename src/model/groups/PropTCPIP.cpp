@@ -1,4 +1,4 @@
-#include "model/PropTCPIP.h"
+#include "model/groups/PropTCPIP.h"
 
 namespace q4726 {
 

@@ -1,4 +1,4 @@
-#include "model/PropUSB.h"
+#include "model/groups/PropUSB.h"
 
 namespace q4726 {
 

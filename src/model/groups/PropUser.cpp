@@ -1,6 +1,6 @@
-#include "model/PropUser.h"
+#include "model/groups/PropUser.h"
 
-#include "model/SettingAccessors.h"
+#include "model/settings/SettingAccessors.h"
 
 namespace q4726 {
 

@@ -1,4 +1,4 @@
-#include "model/PropZone.h"
+#include "model/groups/PropZone.h"
 
 namespace q4726 {
 

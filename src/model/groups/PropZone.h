@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/PropSharedRow.h"
-#include "model/PropertyType.h"
+#include "model/groups/PropSharedRow.h"
+#include "model/settings/PropertyType.h"
 
 namespace q4726 {
 

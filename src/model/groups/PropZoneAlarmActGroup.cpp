@@ -1,4 +1,4 @@
-#include "model/PropZoneAlarmActGroup.h"
+#include "model/groups/PropZoneAlarmActGroup.h"
 
 namespace q4726 {
 

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "model/PropSharedRow.h"
+#include "model/groups/PropSharedRow.h"
 
 namespace q4726 {
 

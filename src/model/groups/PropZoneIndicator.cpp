@@ -1,4 +1,4 @@
-#include "model/PropZoneIndicator.h"
+#include "model/groups/PropZoneIndicator.h"
 
 namespace q4726 {
 

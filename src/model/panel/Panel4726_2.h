@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "model/PanelBase.h"
-#include "model/PanelBinding.h"
-#include "model/PanelLoops.h"
-#include "model/PropertyType.h"
+#include "model/panel/PanelBase.h"
+#include "model/panel/PanelBinding.h"
+#include "model/panel/PanelLoops.h"
+#include "model/settings/PropertyType.h"
 
 namespace q4726 {
 

@@ -1,9 +1,9 @@
 #include <array>
 #include <stdexcept>
 
-#include "model/Panel4726_2.h"
-#include "model/PanelBinding.h"
-#include "model/dmPanel4726_2.h"
+#include "model/files/dmPanel4726_2.h"
+#include "model/panel/Panel4726_2.h"
+#include "model/panel/PanelBinding.h"
 
 namespace q4726 {
 

@@ -1,9 +1,9 @@
-#include "model/GenericDeviceComponent.h"
-#include "model/Panel4726_2.h"
-#include "model/PropPanelOutput.h"
-#include "model/ResStrings.h"
-#include "model/dmCommon.h"
-#include "model/dmPanel4726_2.h"
+#include "model/devices/GenericDeviceComponent.h"
+#include "model/files/dmCommon.h"
+#include "model/files/dmPanel4726_2.h"
+#include "model/groups/PropPanelOutput.h"
+#include "model/panel/Panel4726_2.h"
+#include "model/text/ResStrings.h"
 #include "platform/BatchScope.h"
 
 namespace q4726 {

@@ -1,6 +1,6 @@
-#include "model/Panel4726_2.h"
-#include "model/PanelBindingConversions.h"
-#include "model/dmPanel4726_2.h"
+#include "model/files/dmPanel4726_2.h"
+#include "model/panel/Panel4726_2.h"
+#include "model/panel/PanelBindingConversions.h"
 #include "platform/BatchScope.h"
 
 namespace q4726 {

@@ -1,8 +1,8 @@
-#include "model/Panel4726_2.h"
-#include "model/PropPanel4726_2.h"
-#include "model/PropZone.h"
-#include "model/PropZoneAlarmActGroup.h"
-#include "model/dmPanel4726_2.h"
+#include "model/files/dmPanel4726_2.h"
+#include "model/groups/PropPanel4726_2.h"
+#include "model/groups/PropZone.h"
+#include "model/groups/PropZoneAlarmActGroup.h"
+#include "model/panel/Panel4726_2.h"
 
 namespace q4726 {
 

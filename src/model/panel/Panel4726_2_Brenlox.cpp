@@ -1,11 +1,11 @@
-#include "model/Panel4726_2_Brenlox.h"
+#include "model/panel/Panel4726_2_Brenlox.h"
 
 #include <tuple>
 
-#include "model/BRXChannels.h"
-#include "model/DevicesBRX.h"
-#include "model/PropPanel4726_2.h"
-#include "model/dmPanel4726_2.h"
+#include "model/devices/BRXChannels.h"
+#include "model/devices/DevicesBRX.h"
+#include "model/files/dmPanel4726_2.h"
+#include "model/groups/PropPanel4726_2.h"
 #include "platform/BatchScope.h"
 
 namespace q4726 {

@@ -1,9 +1,9 @@
 // The second brand's device handlers: device-level settings on the device record, every other setting on the
 // channel record its name starts with ("I2_Zone": channel I2, field Zone).
 
-#include "model/DeviceTypes.h"
-#include "model/Panel4726_2_Brenlox.h"
-#include "model/dmPanel4726_2.h"
+#include "model/devices/DeviceTypes.h"
+#include "model/files/dmPanel4726_2.h"
+#include "model/panel/Panel4726_2_Brenlox.h"
 
 namespace q4726 {
 

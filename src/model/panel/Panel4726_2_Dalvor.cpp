@@ -1,8 +1,8 @@
-#include "model/Panel4726_2_Dalvor.h"
+#include "model/panel/Panel4726_2_Dalvor.h"
 
-#include "model/DevicesWOD.h"
-#include "model/PropPanel4726_2.h"
-#include "model/dmPanel4726_2.h"
+#include "model/devices/DevicesWOD.h"
+#include "model/files/dmPanel4726_2.h"
+#include "model/groups/PropPanel4726_2.h"
 
 #include <tuple>
 

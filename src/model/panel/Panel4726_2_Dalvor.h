@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Panel4726_2.h"
+#include "model/panel/Panel4726_2.h"
 
 namespace q4726 {
 

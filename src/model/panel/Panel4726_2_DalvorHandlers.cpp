@@ -1,8 +1,8 @@
 // The first brand's device handlers: which record field each device setting reads and writes.
 
-#include "model/DeviceTypes.h"
-#include "model/Panel4726_2_Dalvor.h"
-#include "model/dmPanel4726_2.h"
+#include "model/devices/DeviceTypes.h"
+#include "model/files/dmPanel4726_2.h"
+#include "model/panel/Panel4726_2_Dalvor.h"
 
 namespace q4726 {
 

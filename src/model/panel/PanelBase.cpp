@@ -1,7 +1,7 @@
-#include "model/PanelBase.h"
+#include "model/panel/PanelBase.h"
 
 #include "model/ProgramValues.h"
-#include "model/ResStrings.h"
+#include "model/text/ResStrings.h"
 
 namespace q4726 {
 

@@ -4,8 +4,8 @@
 #include <QString>
 #include <functional>
 
-#include "model/GlobalTypes.h"
 #include "model/ReportLauncher.h"
+#include "model/settings/GlobalTypes.h"
 
 namespace q4726 {
 

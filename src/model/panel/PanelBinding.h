@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/SettingNames.h"
+#include "model/settings/SettingNames.h"
 
 namespace q4726 {
 

@@ -1,6 +1,6 @@
-#include "model/PanelBindingConversions.h"
+#include "model/panel/PanelBindingConversions.h"
 
-#include "model/PropertyComponent.h"
+#include "model/settings/PropertyComponent.h"
 
 namespace q4726 {
 

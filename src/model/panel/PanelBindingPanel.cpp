@@ -1,6 +1,6 @@
-#include "model/GlobalTypes.h"
-#include "model/PanelBinding.h"
-#include "model/PanelBindingConversions.h"
+#include "model/panel/PanelBinding.h"
+#include "model/panel/PanelBindingConversions.h"
+#include "model/settings/GlobalTypes.h"
 
 namespace q4726 {
 

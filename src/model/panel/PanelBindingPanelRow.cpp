@@ -1,9 +1,9 @@
 #include <stdexcept>
 
-#include "model/PanelBinding.h"
-#include "model/PanelBindingConversions.h"
-#include "model/PropertyType.h"
-#include "model/XmlQuotes.h"
+#include "model/panel/PanelBinding.h"
+#include "model/panel/PanelBindingConversions.h"
+#include "model/settings/PropertyType.h"
+#include "model/settings/XmlQuotes.h"
 
 namespace q4726 {
 

@@ -1,7 +1,7 @@
 #include <stdexcept>
 
-#include "model/PanelBinding.h"
-#include "model/PanelBindingConversions.h"
+#include "model/panel/PanelBinding.h"
+#include "model/panel/PanelBindingConversions.h"
 #include "platform/RowStore.h"
 
 namespace q4726 {

@@ -1,6 +1,6 @@
-#include "model/PanelFactory.h"
+#include "model/panel/PanelFactory.h"
 
-#include "model/PanelVariants.h"
+#include "model/panel/PanelVariants.h"
 
 namespace q4726 {
 

@@ -1,9 +1,9 @@
-#include "model/PanelLoops.h"
+#include "model/panel/PanelLoops.h"
 
 #include <algorithm>
 
-#include "model/Panel4726_2.h"
-#include "model/PropPanel4726_2.h"
+#include "model/groups/PropPanel4726_2.h"
+#include "model/panel/Panel4726_2.h"
 #include "platform/RowStore.h"
 
 namespace q4726 {

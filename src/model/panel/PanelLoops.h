@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/GenericDeviceComponent.h"
+#include "model/devices/GenericDeviceComponent.h"
 
 namespace q4726 {
 

@@ -1,5 +1,5 @@
-#include "model/Panel4726_2.h"
-#include "model/dmPanel4726_2.h"
+#include "model/files/dmPanel4726_2.h"
+#include "model/panel/Panel4726_2.h"
 #include "platform/BatchScope.h"
 
 namespace q4726 {

@@ -1,7 +1,7 @@
-#include "model/PanelVariants.h"
+#include "model/panel/PanelVariants.h"
 
-#include "model/PropPanel4726_2.h"
-#include "model/PropPanelOutput.h"
+#include "model/groups/PropPanel4726_2.h"
+#include "model/groups/PropPanelOutput.h"
 
 namespace q4726 {
 

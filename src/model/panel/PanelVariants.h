@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "model/GlobalTypes.h"
-#include "model/Panel4726_2_Brenlox.h"
-#include "model/Panel4726_2_Dalvor.h"
+#include "model/panel/Panel4726_2_Brenlox.h"
+#include "model/panel/Panel4726_2_Dalvor.h"
+#include "model/settings/GlobalTypes.h"
 
 namespace q4726 {
 

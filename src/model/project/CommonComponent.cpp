@@ -1,13 +1,13 @@
-#include "model/CommonComponent.h"
+#include "model/project/CommonComponent.h"
 
-#include "model/PropDayNight.h"
-#include "model/PropPanelContact.h"
-#include "model/PropProjectSetting.h"
-#include "model/PropRegionSetting.h"
-#include "model/PropertyType.h"
-#include "model/ResStrings.h"
-#include "model/dmCommon.h"
-#include "model/dmPanel4726_2.h"
+#include "model/files/dmCommon.h"
+#include "model/files/dmPanel4726_2.h"
+#include "model/groups/PropDayNight.h"
+#include "model/groups/PropPanelContact.h"
+#include "model/groups/PropProjectSetting.h"
+#include "model/groups/PropRegionSetting.h"
+#include "model/settings/PropertyType.h"
+#include "model/text/ResStrings.h"
 #include "platform/BatchScope.h"
 
 namespace q4726 {

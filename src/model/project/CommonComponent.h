@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QString>
 
-#include "model/SettingNames.h"
+#include "model/settings/SettingNames.h"
 
 namespace q4726 {
 

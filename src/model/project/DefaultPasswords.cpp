@@ -1,4 +1,4 @@
-#include "model/DefaultPasswords.h"
+#include "model/project/DefaultPasswords.h"
 
 #include <QSettings>
 

@@ -1,10 +1,10 @@
-#include "model/IProject.h"
+#include "model/project/IProject.h"
 
 #include <QFileInfo>
 #include <algorithm>
 #include <libxml/tree.h>
 
-#include "model/ResStrings.h"
+#include "model/text/ResStrings.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/XmlEncoding.h"

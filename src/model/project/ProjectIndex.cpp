@@ -1,4 +1,4 @@
-#include "model/ProjectIndex.h"
+#include "model/project/ProjectIndex.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,10 +6,10 @@
 #include <iterator>
 
 #include "model/ProgramValues.h"
-#include "model/ResStrings.h"
-#include "model/SettingAccessors.h"
-#include "model/SettingNames.h"
-#include "model/dmPanel4726_2NewFile.h"
+#include "model/files/dmPanel4726_2NewFile.h"
+#include "model/settings/SettingAccessors.h"
+#include "model/settings/SettingNames.h"
+#include "model/text/ResStrings.h"
 #include "platform/Error.h"
 
 namespace q4726 {

@@ -3,11 +3,11 @@
 #include <QString>
 #include <memory>
 
-#include "model/EnumInfo.h"
-#include "model/GlobalTypes.h"
-#include "model/IProject.h"
-#include "model/ProjectIndexFolders.h"
-#include "model/PropStorageItem.h"
+#include "model/groups/PropStorageItem.h"
+#include "model/project/IProject.h"
+#include "model/project/ProjectIndexFolders.h"
+#include "model/settings/EnumInfo.h"
+#include "model/settings/GlobalTypes.h"
 
 namespace q4726 {
 

@@ -1,13 +1,13 @@
-#include "model/ProjectIndexFolders.h"
+#include "model/project/ProjectIndexFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QList>
 #include <utility>
 
-#include "model/NewFiles.h"
-#include "model/ResStrings.h"
-#include "model/SupportFiles.h"
+#include "model/files/NewFiles.h"
+#include "model/files/SupportFiles.h"
+#include "model/text/ResStrings.h"
 #include "platform/Error.h"
 
 namespace q4726 {

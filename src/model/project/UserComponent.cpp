@@ -1,11 +1,11 @@
-#include "model/UserComponent.h"
+#include "model/project/UserComponent.h"
 
 #include <iterator>
 
-#include "model/PropUser.h"
-#include "model/ResStrings.h"
-#include "model/SettingNames.h"
-#include "model/dmCommon.h"
+#include "model/files/dmCommon.h"
+#include "model/groups/PropUser.h"
+#include "model/settings/SettingNames.h"
+#include "model/text/ResStrings.h"
 #include "platform/BatchScope.h"
 
 namespace q4726 {

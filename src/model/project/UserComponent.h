@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "model/PropertyType.h"
+#include "model/settings/PropertyType.h"
 
 namespace q4726 {
 

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <cstdint>
 
-#include "model/EnumInfo.h"
+#include "model/settings/EnumInfo.h"
 
 namespace q4726::detail {
 

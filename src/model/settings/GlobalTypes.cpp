@@ -1,4 +1,4 @@
-#include "model/GlobalTypes.h"
+#include "model/settings/GlobalTypes.h"
 
 namespace q4726 {
 

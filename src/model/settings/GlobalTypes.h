@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "model/EnumDefine.h"
-#include "model/PropertyType.h"
+#include "model/settings/EnumDefine.h"
+#include "model/settings/PropertyType.h"
 
 namespace q4726 {
 

@@ -1,7 +1,7 @@
-#include "model/PropertyComponent.h"
+#include "model/settings/PropertyComponent.h"
 
 #include "model/ProgramValues.h"
-#include "model/XmlQuotes.h"
+#include "model/settings/XmlQuotes.h"
 
 namespace q4726 {
 

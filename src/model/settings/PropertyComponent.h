@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "model/EnumInfo.h"
-#include "model/MetaList.h"
+#include "model/settings/EnumInfo.h"
+#include "model/settings/MetaList.h"
 
 namespace q4726 {
 

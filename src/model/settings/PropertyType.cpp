@@ -1,4 +1,4 @@
-#include "model/PropertyType.h"
+#include "model/settings/PropertyType.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "model/EnumDefine.h"
+#include "model/settings/EnumDefine.h"
 
 namespace q4726 {
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "model/PropertyComponent.h"
+#include "model/settings/PropertyComponent.h"
 
 namespace q4726 {
 

@@ -1,4 +1,4 @@
-#include "model/SettingNames.h"
+#include "model/settings/SettingNames.h"
 
 #include <array>
 

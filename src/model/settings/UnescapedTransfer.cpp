@@ -1,4 +1,4 @@
-#include "model/UnescapedTransfer.h"
+#include "model/settings/UnescapedTransfer.h"
 
 namespace q4726 {
 

@@ -1,4 +1,4 @@
-#include "model/XmlQuotes.h"
+#include "model/settings/XmlQuotes.h"
 
 namespace q4726 {
 

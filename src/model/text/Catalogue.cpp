@@ -1,4 +1,4 @@
-#include "model/Catalogue.h"
+#include "model/text/Catalogue.h"
 
 namespace q4726 {
 
@@ -322,7 +322,8 @@ constexpr const char* kTexts[] = {
     "Alarmes",
     "Falhas",
     "Notificações",
-    "The panel report has characters incompatibles with the current character set. The report cannot be shown.",
+    "The panel report has characters incompatibles with the current character set. The report cannot be "
+    "shown.",
     "Impossível mostrar o relatório.",
     // 303: session manager
     "Impossível apagar o painel enquanto ligado",

@@ -1,4 +1,4 @@
-#include "model/DateFormat.h"
+#include "model/text/DateFormat.h"
 
 #include <cmath>
 

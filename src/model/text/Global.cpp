@@ -1,9 +1,9 @@
-#include "model/Global.h"
+#include "model/text/Global.h"
 
 #include <QLocale>
 
-#include "model/DateFormat.h"
-#include "model/ResStrings.h"
+#include "model/text/DateFormat.h"
+#include "model/text/ResStrings.h"
 #include "platform/Error.h"
 
 namespace q4726 {

@@ -3,7 +3,7 @@
 #include <QString>
 #include <exception>
 
-#include "model/GlobalTypes.h"
+#include "model/settings/GlobalTypes.h"
 
 namespace q4726 {
 

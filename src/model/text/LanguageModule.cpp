@@ -1,4 +1,4 @@
-#include "model/LanguageModule.h"
+#include "model/text/LanguageModule.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
-#include "model/ResStrings.h"
+#include "model/text/ResStrings.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <array>
 
-#include "model/Catalogue.h"
-#include "model/LanguageModule.h"
+#include "model/text/Catalogue.h"
+#include "model/text/LanguageModule.h"
 #include "platform/Files.h"
 
 namespace q4726 {

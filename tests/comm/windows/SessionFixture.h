@@ -13,20 +13,20 @@
 #include <memory>
 
 #include "comm/SessionPanel.h"
-#include "comm/TFTPClientForm.h"
-#include "comm/TFTPWindowTransfer.h"
 #include "comm/uQ4726SessionManager.h"
 #include "comm/uQ4726TcpIpTransport.h"
-#include "model/GlobalTypes.h"
-#include "model/Panel4726_2.h"
-#include "model/PropertyComponent.h"
-#include "model/dmPanel4726_2.h"
-#include "model/dmPanel4726_2NewFile.h"
+#include "comm/windows/TFTPClientForm.h"
+#include "comm/windows/TFTPWindowTransfer.h"
+#include "model/files/dmPanel4726_2.h"
+#include "model/files/dmPanel4726_2NewFile.h"
+#include "model/panel/Panel4726_2.h"
+#include "model/settings/GlobalTypes.h"
+#include "model/settings/PropertyComponent.h"
 #include "platform/Error.h"
 #include "support/FakePrompter.h"
 #include "support/PanelEmulator.h"
-#include "support/TestTransports.h"
 #include "support/TftpServer.h"
+#include "support/comm/TestTransports.h"
 
 namespace q4726::test {
 

@@ -6,19 +6,19 @@
 #include <QtTest>
 #include <memory>
 
-#include "comm/BusyForm.h"
-#include "comm/ChangeIPAddressForm.h"
-#include "comm/ChangePasswordForm.h"
 #include "comm/CommMessages.h"
-#include "comm/CommStatusForm.h"
 #include "comm/PacketCommands.h"
-#include "model/Catalogue.h"
-#include "model/LanguageModule.h"
-#include "model/ResStrings.h"
-#include "support/EngineProbe.h"
-#include "support/FakeCommPanel.h"
-#include "support/MemoryTransport.h"
+#include "comm/windows/BusyForm.h"
+#include "comm/windows/ChangeIPAddressForm.h"
+#include "comm/windows/ChangePasswordForm.h"
+#include "comm/windows/CommStatusForm.h"
+#include "model/text/Catalogue.h"
+#include "model/text/LanguageModule.h"
+#include "model/text/ResStrings.h"
 #include "support/PanelEmulator.h"
+#include "support/comm/EngineProbe.h"
+#include "support/comm/FakeCommPanel.h"
+#include "support/comm/MemoryTransport.h"
 
 using namespace q4726;
 using namespace q4726::test;

@@ -33,7 +33,7 @@ QStringList only(const QStringList& logs, const QStringList& wanted) {
 
 // The roads to the panel end to end: the session manager over the TCP/IP packet form to the panel emulator,
 // the files over a real tftpd-hpa, the panel's values in its panel file.
-class TestSessionRoads : public QObject {
+class TestSessionOperations : public QObject {
     Q_OBJECT
 
 private slots:
@@ -58,7 +58,7 @@ private:
     std::unique_ptr<ModelPanel> m_panel;
 };
 
-void TestSessionRoads::init() {
+void TestSessionOperations::init() {
     m_bench = std::make_unique<SessionBench>();
     const QString failure = m_bench->start();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
@@ -66,14 +66,14 @@ void TestSessionRoads::init() {
         std::make_unique<ModelPanel>(m_bench->program, 1, TPanelType::ptQZ_F1, m_bench->emulator.port());
 }
 
-void TestSessionRoads::cleanup() {
+void TestSessionOperations::cleanup() {
     if (m_bench)
         QCOMPARE(m_bench->emulator.violations(), QStringList());
     m_bench.reset();
     m_panel.reset();
 }
 
-void TestSessionRoads::writeAsksConnectsAndSendsTheStampedFile() {
+void TestSessionOperations::writeAsksConnectsAndSendsTheStampedFile() {
     SessionBench& b = *m_bench;
     const qint64 sizeBefore = QFileInfo(m_panel->filePath()).size();
     b.prompter.answers.push_back(pbYes);
@@ -137,7 +137,7 @@ void TestSessionRoads::writeAsksConnectsAndSendsTheStampedFile() {
     QVERIFY(b.mainWindow.thrown.isEmpty());
 }
 
-void TestSessionRoads::readOfTheConfigurationLandsInCommunication() {
+void TestSessionOperations::readOfTheConfigurationLandsInCommunication() {
     SessionBench& b = *m_bench;
     const QByteArray offered =
         "<?xml version=\"1.0\"?>\r\n<FirePanel from=\"the panel\"/>\r\n" + QByteArray(700, 'x');
@@ -165,7 +165,7 @@ void TestSessionRoads::readOfTheConfigurationLandsInCommunication() {
     QCOMPARE(b.progress.last(), kProgressSessionOpen);
 }
 
-void TestSessionRoads::reportDownloads_data() {
+void TestSessionOperations::reportDownloads_data() {
     QTest::addColumn<int>("operation");
     QTest::addColumn<int>("fileId");
     QTest::addColumn<QString>("name");
@@ -182,7 +182,7 @@ void TestSessionRoads::reportDownloads_data() {
                                  << ".ZON";
 }
 
-void TestSessionRoads::reportDownloads() {
+void TestSessionOperations::reportDownloads() {
     QFETCH(int, operation);
     QFETCH(int, fileId);
     QFETCH(QString, name);
@@ -213,7 +213,7 @@ void TestSessionRoads::reportDownloads() {
     QCOMPARE(b.manager->OperationCode(), operation);
 }
 
-void TestSessionRoads::writeAfterAReportAnnouncesTheConfiguration() {
+void TestSessionOperations::writeAfterAReportAnnouncesTheConfiguration() {
     SessionBench& b = *m_bench;
     b.offered.insert("zonestat.xml", "<ZoneStatus/>");
     QVERIFY(b.open(*m_panel));
@@ -229,7 +229,7 @@ void TestSessionRoads::writeAfterAReportAnnouncesTheConfiguration() {
     QCOMPARE(b.tftp.readFile(kRemoteFolder + "Config.XML"), readBytes(m_panel->filePath()));
 }
 
-void TestSessionRoads::settingCommands_data() {
+void TestSessionOperations::settingCommands_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("command");
     QTest::addColumn<QByteArray>("parameters");
@@ -252,7 +252,7 @@ void TestSessionRoads::settingCommands_data() {
                                             "Configuração Do Painel Reconhecida"};
 }
 
-void TestSessionRoads::settingCommands() {
+void TestSessionOperations::settingCommands() {
     QFETCH(int, kind);
     QFETCH(int, command);
     QFETCH(QByteArray, parameters);
@@ -287,7 +287,7 @@ void TestSessionRoads::settingCommands() {
     QCOMPARE(b.manager->OperationCode(), 0);
 }
 
-void TestSessionRoads::completionThatDisconnectsStillLogsOut() {
+void TestSessionOperations::completionThatDisconnectsStillLogsOut() {
     SessionBench& b = *m_bench;
     QVERIFY(b.open(*m_panel));
     b.manager->SelectTransport();
@@ -313,7 +313,7 @@ void TestSessionRoads::completionThatDisconnectsStillLogsOut() {
     QVERIFY(!b.manager->keepAliveActive());
 }
 
-void TestSessionRoads::failedDownloadEndsTheOperation() {
+void TestSessionOperations::failedDownloadEndsTheOperation() {
     SessionBench& b = *m_bench;
     // The panel has no zone status to give.
     QVERIFY(b.open(*m_panel));
@@ -337,7 +337,7 @@ void TestSessionRoads::failedDownloadEndsTheOperation() {
     QCOMPARE(b.emulator.commands().mid(2), (QList<int>{0x84, 0x82}));
 }
 
-void TestSessionRoads::disconnectLogsOut() {
+void TestSessionOperations::disconnectLogsOut() {
     SessionBench& b = *m_bench;
     QVERIFY(b.open(*m_panel));
     b.progress.clear();
@@ -360,7 +360,7 @@ void TestSessionRoads::disconnectLogsOut() {
     QCOMPARE(b.emulator.commands().size(), 3);
 }
 
-void TestSessionRoads::connectCommand() {
+void TestSessionOperations::connectCommand() {
     SessionBench& b = *m_bench;
     int done = 0;
     // Without a panel nothing connects.
@@ -391,7 +391,7 @@ void TestSessionRoads::connectCommand() {
     QCOMPARE(b.emulator.connections(), 1);
 }
 
-void TestSessionRoads::selectTransportForcesTcpIp() {
+void TestSessionOperations::selectTransportForcesTcpIp() {
     SessionBench& b = *m_bench;
     m_panel->setConnectionType(TConnectionType::ctModem);
     b.manager->SetPanel(m_panel.get());
@@ -414,5 +414,5 @@ void TestSessionRoads::selectTransportForcesTcpIp() {
     QCOMPARE(currentTransport(), nullptr);
 }
 
-QTEST_MAIN(TestSessionRoads)
-#include "tst_sessionroads.moc"
+QTEST_MAIN(TestSessionOperations)
+#include "tst_sessionoperations.moc"

@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "SessionFixture.h"
-#include "comm/CommStatusForm.h"
-#include "comm/SessionWindows.h"
+#include "comm/windows/CommStatusForm.h"
+#include "comm/windows/SessionWindows.h"
 
 using namespace q4726;
 using namespace q4726::test;
@@ -12,7 +12,7 @@ using namespace q4726::test;
 // and was given up changes nothing of the pending one, a completion acts on the panel its operation was
 // started for, a logout without an answer still closes, a wait of zero seconds still polls, and keep-alives
 // go out only while nothing is pending.
-class TestSessionMends : public QObject {
+class TestSessionWaits : public QObject {
     Q_OBJECT
 
 private slots:
@@ -34,7 +34,7 @@ private:
     std::unique_ptr<ModelPanel> m_panel;
 };
 
-void TestSessionMends::init() {
+void TestSessionWaits::init() {
     m_bench = std::make_unique<SessionBench>();
     const QString failure = m_bench->start();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
@@ -42,20 +42,20 @@ void TestSessionMends::init() {
         std::make_unique<ModelPanel>(m_bench->program, 1, TPanelType::ptQZ_F1, m_bench->emulator.port());
 }
 
-void TestSessionMends::cleanup() {
+void TestSessionWaits::cleanup() {
     if (m_bench)
         QCOMPARE(m_bench->emulator.violations(), QStringList());
     m_bench.reset();
     m_panel.reset();
 }
 
-void TestSessionMends::secondOperationWaitsInTheBusyWindow_data() {
+void TestSessionWaits::secondOperationWaitsInTheBusyWindow_data() {
     QTest::addColumn<bool>("waits");
     QTest::newRow("cancelled in the busy window") << false;
     QTest::newRow("waited for") << true;
 }
 
-void TestSessionMends::secondOperationWaitsInTheBusyWindow() {
+void TestSessionWaits::secondOperationWaitsInTheBusyWindow() {
     QFETCH(bool, waits);
     SessionBench& b = *m_bench;
     b.busyWaits = waits;
@@ -102,7 +102,7 @@ void TestSessionMends::secondOperationWaitsInTheBusyWindow() {
     QVERIFY(!b.logs.contains("Util. abortou upload mapeamento a partir de form. ocupado "));
 }
 
-void TestSessionMends::completionActsOnThePanelItWasStartedFor() {
+void TestSessionWaits::completionActsOnThePanelItWasStartedFor() {
     SessionBench& b = *m_bench;
     ModelPanel other(b.program, 2, TPanelType::ptQZ_F1, b.emulator.port());
     const QByteArray otherBytes = readBytes(other.filePath());
@@ -125,7 +125,7 @@ void TestSessionMends::completionActsOnThePanelItWasStartedFor() {
     b.manager->ReleasePanel(&other);
 }
 
-void TestSessionMends::releasedPanelDropsItsOperation() {
+void TestSessionWaits::releasedPanelDropsItsOperation() {
     SessionBench& b = *m_bench;
     b.offered.insert("History.xml", "<HistoryLog/>");
     b.emulator.script(0x84, {EmulatorReply::wait(1)});
@@ -150,14 +150,14 @@ void TestSessionMends::releasedPanelDropsItsOperation() {
     QVERIFY(b.completed.isEmpty());
 }
 
-void TestSessionMends::waitPolls_data() {
+void TestSessionWaits::waitPolls_data() {
     QTest::addColumn<int>("seconds");
     QTest::addColumn<int>("interval");
     QTest::newRow("zero seconds") << 0 << 100;
     QTest::newRow("two seconds") << 2 << 200;
 }
 
-void TestSessionMends::waitPolls() {
+void TestSessionWaits::waitPolls() {
     QFETCH(int, seconds);
     QFETCH(int, interval);
     SessionBench& b = *m_bench;
@@ -177,7 +177,7 @@ void TestSessionMends::waitPolls() {
     QCOMPARE(b.manager->waitPollInterval(), 0);
 }
 
-void TestSessionMends::logoutThatTimesOutEndsCleanly() {
+void TestSessionWaits::logoutThatTimesOutEndsCleanly() {
     SessionBench& b = *m_bench;
     b.emulator.script(0x81, {EmulatorReply::silent(), EmulatorReply::silent(), EmulatorReply::silent()});
     QVERIFY(b.open(*m_panel));
@@ -201,7 +201,7 @@ void TestSessionMends::logoutThatTimesOutEndsCleanly() {
     QCOMPARE(b.manager->State(), TSessionState::Closed);
 }
 
-void TestSessionMends::keepAliveOnlyWhileNothingIsPending() {
+void TestSessionWaits::keepAliveOnlyWhileNothingIsPending() {
     SessionBench& b = *m_bench;
     b.replyMs = 3000;
     b.manager->setKeepAliveInterval(60);
@@ -219,7 +219,7 @@ void TestSessionMends::keepAliveOnlyWhileNothingIsPending() {
     QVERIFY(b.manager->keepAliveActive());
 }
 
-void TestSessionMends::withTheProgramsWindows() {
+void TestSessionWaits::withTheProgramsWindows() {
     SessionBench& b = *m_bench;
     TCommStatusForm status;
     status.AskYesNo = [](QWidget*, const QString&) { return true; };
@@ -259,5 +259,5 @@ void TestSessionMends::withTheProgramsWindows() {
     QCOMPARE(b.statusClosed, 1);
 }
 
-QTEST_MAIN(TestSessionMends)
-#include "tst_sessionmends.moc"
+QTEST_MAIN(TestSessionWaits)
+#include "tst_sessionwaits.moc"

@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "comm/TFTPClientForm.h"
+#include "comm/windows/TFTPClientForm.h"
 #include "platform/Error.h"
 #include "support/TftpServer.h"
 

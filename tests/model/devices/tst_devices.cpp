@@ -3,10 +3,10 @@
 #include <memory>
 #include <typeindex>
 
-#include "model/BRXChannels.h"
 #include "model/DeviceStoreFixture.h"
-#include "model/DevicesBRX.h"
-#include "model/DevicesWOD.h"
+#include "model/devices/BRXChannels.h"
+#include "model/devices/DevicesBRX.h"
+#include "model/devices/DevicesWOD.h"
 
 using namespace q4726;
 using q4726::test::DeviceStore;

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "model/DeviceTypes.h"
+#include "model/devices/DeviceTypes.h"
 
 using namespace q4726;
 

@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "model/dmCommon.h"
+#include "model/files/dmCommon.h"
 #include "platform/tst_xmllint.h"
 
 using namespace q4726;

@@ -1,8 +1,8 @@
 #include <QtTest>
 
-#include "model/CommonFileMapping.h"
-#include "model/OutputGroupMapping.h"
-#include "model/PanelFileMapping.h"
+#include "model/files/CommonFileMapping.h"
+#include "model/files/OutputGroupMapping.h"
+#include "model/files/PanelFileMapping.h"
 
 using namespace q4726;
 

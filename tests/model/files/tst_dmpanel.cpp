@@ -4,9 +4,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "model/PanelTypeOfFile.h"
-#include "model/dmPanel4726_2.h"
-#include "model/dmPanel4726_2NewFile.h"
+#include "model/files/PanelTypeOfFile.h"
+#include "model/files/dmPanel4726_2.h"
+#include "model/files/dmPanel4726_2NewFile.h"
 #include "platform/tst_xmllint.h"
 
 using namespace q4726;

@@ -3,13 +3,13 @@
 #include <QtTest>
 
 #include "ProjectFilesFixture.h"
-#include "model/DateFormat.h"
-#include "model/IProject.h"
-#include "model/NewFiles.h"
-#include "model/OutputGroupMapping.h"
-#include "model/Transformations.h"
-#include "model/dmCommon.h"
-#include "model/dmPanel4726_2NewFile.h"
+#include "model/files/NewFiles.h"
+#include "model/files/OutputGroupMapping.h"
+#include "model/files/Transformations.h"
+#include "model/files/dmCommon.h"
+#include "model/files/dmPanel4726_2NewFile.h"
+#include "model/project/IProject.h"
+#include "model/text/DateFormat.h"
 #include "platform/RowStore.h"
 
 using namespace q4726;

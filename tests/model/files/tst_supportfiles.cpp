@@ -4,13 +4,13 @@
 #include <QtTest>
 
 #include "ProjectFilesFixture.h"
-#include "model/CommonFileMapping.h"
-#include "model/NewFiles.h"
-#include "model/OutputGroupMapping.h"
-#include "model/PanelFileMapping.h"
-#include "model/ReportFileMappings.h"
-#include "model/SupportFiles.h"
-#include "model/Transformations.h"
+#include "model/files/CommonFileMapping.h"
+#include "model/files/NewFiles.h"
+#include "model/files/OutputGroupMapping.h"
+#include "model/files/PanelFileMapping.h"
+#include "model/files/ReportFileMappings.h"
+#include "model/files/SupportFiles.h"
+#include "model/files/Transformations.h"
 #include "platform/Error.h"
 
 using namespace q4726;

@@ -2,7 +2,7 @@
 #include <QtTest>
 
 #include "MemoryOwner.h"
-#include "model/PropBuzzer.h"
+#include "model/groups/PropBuzzer.h"
 
 using namespace q4726;
 

@@ -2,7 +2,7 @@
 #include <QtTest>
 
 #include "MemoryOwner.h"
-#include "model/PropDayNight.h"
+#include "model/groups/PropDayNight.h"
 
 using namespace q4726;
 

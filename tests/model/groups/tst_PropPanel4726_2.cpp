@@ -3,8 +3,8 @@
 #include <QtTest>
 
 #include "MemoryOwner.h"
-#include "model/DefaultPasswords.h"
-#include "model/PropPanel4726_2.h"
+#include "model/groups/PropPanel4726_2.h"
+#include "model/project/DefaultPasswords.h"
 
 using namespace q4726;
 

@@ -3,7 +3,7 @@
 #include <QtTest>
 
 #include "MemoryOwner.h"
-#include "model/PropPanelOutput.h"
+#include "model/groups/PropPanelOutput.h"
 
 using namespace q4726;
 

@@ -2,7 +2,7 @@
 #include <QtTest>
 
 #include "MemoryOwner.h"
-#include "model/PropTCPIP.h"
+#include "model/groups/PropTCPIP.h"
 
 using namespace q4726;
 

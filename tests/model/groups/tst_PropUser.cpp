@@ -3,7 +3,7 @@
 #include <QtTest>
 
 #include "MemoryOwner.h"
-#include "model/PropUser.h"
+#include "model/groups/PropUser.h"
 
 using namespace q4726;
 

@@ -3,8 +3,8 @@
 #include <QtTest>
 
 #include "MemoryOwner.h"
-#include "model/PropZone.h"
-#include "model/PropZoneAlarmActGroup.h"
+#include "model/groups/PropZone.h"
+#include "model/groups/PropZoneAlarmActGroup.h"
 
 using namespace q4726;
 

@@ -4,8 +4,8 @@
 #include <QPointer>
 
 #include "BrandPanelFixture.h"
-#include "model/DevicesWOD.h"
-#include "model/PropPanel4726_2.h"
+#include "model/devices/DevicesWOD.h"
+#include "model/groups/PropPanel4726_2.h"
 
 using namespace q4726;
 

@@ -2,8 +2,8 @@
 // writes to the panel file, field by field.
 
 #include "BrandPanelFixture.h"
-#include "model/BRXChannels.h"
-#include "model/DevicesWOD.h"
+#include "model/devices/BRXChannels.h"
+#include "model/devices/DevicesWOD.h"
 
 using namespace q4726;
 

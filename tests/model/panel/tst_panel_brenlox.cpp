@@ -4,8 +4,8 @@
 #include <QPointer>
 
 #include "BrandPanelFixture.h"
-#include "model/BRXChannels.h"
-#include "model/Panel4726_2_Brenlox.h"
+#include "model/devices/BRXChannels.h"
+#include "model/panel/Panel4726_2_Brenlox.h"
 
 using namespace q4726;
 

@@ -4,8 +4,8 @@
 #include <QPointer>
 
 #include "BrandPanelFixture.h"
-#include "model/DevicesWOD.h"
-#include "model/Panel4726_2_Dalvor.h"
+#include "model/devices/DevicesWOD.h"
+#include "model/panel/Panel4726_2_Dalvor.h"
 
 using namespace q4726;
 

@@ -2,13 +2,13 @@
 #include <map>
 
 #include "PanelFixture.h"
-#include "model/PanelBindingConversions.h"
-#include "model/PropBanner.h"
-#include "model/PropBuzzer.h"
-#include "model/PropPanel4726_2.h"
-#include "model/PropPanelContact.h"
-#include "model/PropZone.h"
-#include "model/PropZoneAlarmActGroup.h"
+#include "model/groups/PropBanner.h"
+#include "model/groups/PropBuzzer.h"
+#include "model/groups/PropPanel4726_2.h"
+#include "model/groups/PropPanelContact.h"
+#include "model/groups/PropZone.h"
+#include "model/groups/PropZoneAlarmActGroup.h"
+#include "model/panel/PanelBindingConversions.h"
 
 using namespace q4726;
 

@@ -2,8 +2,8 @@
 
 #include "PanelFixture.h"
 #include "model/ProgramValues.h"
-#include "model/PropBanner.h"
 #include "model/ReportLauncher.h"
+#include "model/groups/PropBanner.h"
 
 using namespace q4726;
 

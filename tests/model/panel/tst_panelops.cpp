@@ -2,9 +2,9 @@
 
 #include "DeviceStoreFixture.h"
 #include "PanelFixture.h"
-#include "model/BRXChannels.h"
-#include "model/DevicesWOD.h"
-#include "model/dmCommon.h"
+#include "model/devices/BRXChannels.h"
+#include "model/devices/DevicesWOD.h"
+#include "model/files/dmCommon.h"
 
 using namespace q4726;
 

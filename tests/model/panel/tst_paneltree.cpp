@@ -1,13 +1,13 @@
 #include <QtTest>
 
 #include "PanelFixture.h"
-#include "model/PropDayNight.h"
-#include "model/PropPanel4726_2.h"
-#include "model/PropPanelInput.h"
-#include "model/PropPanelOutput.h"
-#include "model/PropSerialPort.h"
-#include "model/PropZone.h"
-#include "model/PropZoneAlarmActGroup.h"
+#include "model/groups/PropDayNight.h"
+#include "model/groups/PropPanel4726_2.h"
+#include "model/groups/PropPanelInput.h"
+#include "model/groups/PropPanelOutput.h"
+#include "model/groups/PropSerialPort.h"
+#include "model/groups/PropZone.h"
+#include "model/groups/PropZoneAlarmActGroup.h"
 
 using namespace q4726;
 

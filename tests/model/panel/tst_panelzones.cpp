@@ -1,9 +1,9 @@
 #include <QtTest>
 
 #include "PanelFixture.h"
-#include "model/PropPanel4726_2.h"
-#include "model/PropZone.h"
-#include "model/PropZoneAlarmActGroup.h"
+#include "model/groups/PropPanel4726_2.h"
+#include "model/groups/PropZone.h"
+#include "model/groups/PropZoneAlarmActGroup.h"
 
 using namespace q4726;
 

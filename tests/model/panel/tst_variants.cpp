@@ -2,10 +2,10 @@
 // brigade output type, the brand restrictions they inherit, and the factory from panel type to class.
 
 #include "PanelFixture.h"
-#include "model/PanelFactory.h"
-#include "model/PanelVariants.h"
-#include "model/PropPanel4726_2.h"
-#include "model/PropPanelOutput.h"
+#include "model/groups/PropPanel4726_2.h"
+#include "model/groups/PropPanelOutput.h"
+#include "model/panel/PanelFactory.h"
+#include "model/panel/PanelVariants.h"
 
 using namespace q4726;
 

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "model/DefaultPasswords.h"
+#include "model/project/DefaultPasswords.h"
 
 using namespace q4726;
 

@@ -3,16 +3,16 @@
 #include <QtTest>
 
 #include "ProjectFilesFixture.h"
-#include "model/CommonComponent.h"
-#include "model/DateFormat.h"
-#include "model/NewFiles.h"
-#include "model/PropDayNight.h"
-#include "model/PropPanelContact.h"
-#include "model/PropProjectSetting.h"
-#include "model/PropRegionSetting.h"
-#include "model/dmCommon.h"
-#include "model/dmPanel4726_2.h"
-#include "model/dmPanel4726_2NewFile.h"
+#include "model/files/NewFiles.h"
+#include "model/files/dmCommon.h"
+#include "model/files/dmPanel4726_2.h"
+#include "model/files/dmPanel4726_2NewFile.h"
+#include "model/groups/PropDayNight.h"
+#include "model/groups/PropPanelContact.h"
+#include "model/groups/PropProjectSetting.h"
+#include "model/groups/PropRegionSetting.h"
+#include "model/project/CommonComponent.h"
+#include "model/text/DateFormat.h"
 #include "platform/Error.h"
 
 using namespace q4726;

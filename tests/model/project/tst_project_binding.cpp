@@ -2,7 +2,7 @@
 #include <QtTest>
 
 #include "ProjectFilesFixture.h"
-#include "model/IProject.h"
+#include "model/project/IProject.h"
 #include "platform/Error.h"
 
 using namespace q4726;

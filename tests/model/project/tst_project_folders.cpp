@@ -3,8 +3,8 @@
 #include <QtTest>
 
 #include "ProjectFilesFixture.h"
-#include "model/NewFiles.h"
-#include "model/ProjectIndex.h"
+#include "model/files/NewFiles.h"
+#include "model/project/ProjectIndex.h"
 #include "platform/Error.h"
 
 using namespace q4726;

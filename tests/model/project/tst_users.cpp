@@ -3,9 +3,9 @@
 #include <QtTest>
 
 #include "ProjectFilesFixture.h"
-#include "model/PropUser.h"
-#include "model/UserComponent.h"
-#include "model/dmCommon.h"
+#include "model/files/dmCommon.h"
+#include "model/groups/PropUser.h"
+#include "model/project/UserComponent.h"
 
 using namespace q4726;
 using namespace q4726::test;

@@ -1,7 +1,7 @@
 #include <QtTest>
 
-#include "model/GlobalTypes.h"
-#include "model/PropertyType.h"
+#include "model/settings/GlobalTypes.h"
+#include "model/settings/PropertyType.h"
 
 using namespace q4726;
 

@@ -2,7 +2,7 @@
 #include <QtTest>
 
 #include "model/ProgramValues.h"
-#include "model/PropertyComponent.h"
+#include "model/settings/PropertyComponent.h"
 
 namespace q4726 {
 

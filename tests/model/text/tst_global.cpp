@@ -1,13 +1,13 @@
 #include <QtTest>
 #include <stdexcept>
 
-#include "model/Catalogue.h"
-#include "model/DateFormat.h"
-#include "model/Global.h"
-#include "model/LanguageModule.h"
-#include "model/ResStrings.h"
-#include "model/SettingNames.h"
-#include "model/XmlQuotes.h"
+#include "model/settings/SettingNames.h"
+#include "model/settings/XmlQuotes.h"
+#include "model/text/Catalogue.h"
+#include "model/text/DateFormat.h"
+#include "model/text/Global.h"
+#include "model/text/LanguageModule.h"
+#include "model/text/ResStrings.h"
 
 using namespace q4726;
 

@@ -1,8 +1,8 @@
 #include <QtTest>
 
-#include "model/Catalogue.h"
-#include "model/LanguageModule.h"
-#include "model/ResStrings.h"
+#include "model/text/Catalogue.h"
+#include "model/text/LanguageModule.h"
+#include "model/text/ResStrings.h"
 
 using namespace q4726;
 

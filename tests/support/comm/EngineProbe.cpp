@@ -1,4 +1,4 @@
-#include "support/EngineProbe.h"
+#include "support/comm/EngineProbe.h"
 
 #include "comm/uQ4726Communication.h"
 #include "platform/Error.h"

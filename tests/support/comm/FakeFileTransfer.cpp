@@ -1,4 +1,4 @@
-#include "support/FakeFileTransfer.h"
+#include "support/comm/FakeFileTransfer.h"
 
 #include <QFileInfo>
 #include <QTimer>

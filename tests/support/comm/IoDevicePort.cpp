@@ -1,4 +1,4 @@
-#include "support/IoDevicePort.h"
+#include "support/comm/IoDevicePort.h"
 
 #include <QSerialPort>
 

@@ -1,4 +1,4 @@
-#include "support/TestTransports.h"
+#include "support/comm/TestTransports.h"
 
 namespace q4726::test {
 

@@ -5,7 +5,7 @@
 #include <QTcpSocket>
 
 #include "comm/uQ4726TcpIpComm.h"
-#include "support/IoDevicePort.h"
+#include "support/comm/IoDevicePort.h"
 
 namespace q4726::test {
 
