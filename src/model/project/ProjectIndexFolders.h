@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "platform/Files.h"
@@ -29,15 +30,42 @@ QString workFolderOf(const QString& dataRoot);
 // exactly two levels below the data root's Projects folder. The version folder itself need not exist.
 QString checkVersionFolder(const QString& dataRoot, const QString& folder);
 
-// Empties work and copies every file of the version folder into it, keeping the dates. The version must
-// hold a Project.XML; otherwise nothing is touched. Throws q4726::Error on any failure; the version folder
-// is never changed.
+// Empties work and copies every file of the version folder into it, keeping the dates, once a save of the
+// version that was cut off is recovered (recoverInterruptedSaves). The version must hold a Project.XML;
+// otherwise work is not touched. Throws q4726::Error on any failure; the copy never changes the version.
 void copyVersionToWork(const QString& versionFolder, const QString& work, const FileCopier& copier);
+
+// The steps of a version save, each reported as soon as it is done.
+enum class SaveStep {
+    StagingCreated,  // the hidden staging folder exists, still empty
+    FileCopied,      // one more file of work is in the staging folder
+    StagingComplete, // every file is in: the staging folder has its hidden complete name
+    VersionSetAside, // the old version has its hidden previous name
+    VersionReplaced, // the complete copy has the version's name
+    SubFolderMoved,  // one more sub-folder of the old version is in the new one
+};
+// Called after each step; lets a test stop a save at any of them.
+using SaveStepHook = std::function<void(SaveStep)>;
 
 // Replaces the files of the version folder with the files of work, keeping the dates: work is copied into a
 // hidden folder beside the version, which then takes the version's place; sub-folders of the old version
-// move along. Throws q4726::Error on any failure, and the old version stays as it was.
-void saveWorkToVersion(const QString& work, const QString& versionFolder, const FileCopier& copier);
+// move along. A save of the version that was cut off is recovered first. Throws q4726::Error on any
+// failure, and the old version stays as it was. The recovery also runs through afterStep.
+void saveWorkToVersion(const QString& work, const QString& versionFolder, const FileCopier& copier,
+                       const SaveStepHook& afterStep = {});
+
+// Completes or undoes the saves of the project folder's versions that were cut off (the process killed,
+// the machine stopped), judging from the hidden folders they left: a save whose copy of work was complete
+// goes ahead, one whose copy was not is undone, so each version is whole with its old or its new files and
+// all its sub-folders. Never deletes a folder holding anything that exists nowhere else. False when
+// something could not be settled; it is left for the next call.
+bool recoverInterruptedSaves(const QString& projectFolder);
+// The same for every project below the data root's Projects folder.
+bool recoverAllInterruptedSaves(const QString& dataRoot);
+
+// The versions of a project folder, once its interrupted saves are recovered: the names of its visible
+// sub-folders, highest (newest) first.
+QStringList listVersions(const QString& projectFolder);
 
 // Creates Projects/<name>/01_00_00 with a new Project.XML and Common.XML for the edition and answers the
 // version folder. Throws q4726::Error for an unsafe or existing name and when anything cannot be written;

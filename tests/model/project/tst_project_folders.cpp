@@ -153,6 +153,24 @@ private slots:
         QCOMPARE(readBytes(m_version + "/Extra/nota.txt"), QByteArray("nota"));
     }
 
+    // A file of Work named like a sub-folder of the version would take the folder's place: the save is
+    // refused and both stay.
+    void saveRefusesAFileNamedLikeASubFolder() {
+        openVersion();
+        QVERIFY(QDir().mkpath(m_version + "/Extra/Mais"));
+        QVERIFY(writeBytes(m_version + "/Extra/Mais/nota.txt", "nota"));
+        QVERIFY(writeBytes(work("Extra"), "a file of Work"));
+        const FolderSnapshot before = snapshot(m_version);
+        QVERIFY(!m_project->SaveFromWork());
+        QVERIFY(m_project->LastFileError().contains("Extra"));
+        QCOMPARE(snapshot(m_version), before);
+        QCOMPARE(readBytes(m_version + "/Extra/Mais/nota.txt"), QByteArray("nota"));
+        QCOMPARE(readBytes(work("Extra")), QByteArray("a file of Work"));
+        QCOMPARE(
+            QDir(m_root + "/Projects/Obra").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"01_00_00"});
+    }
+
     // A save into a version folder that does not exist yet creates it.
     void saveIntoANewVersion() {
         openVersion();
