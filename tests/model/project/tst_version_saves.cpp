@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "ProjectFilesFixture.h"
-#include "model/ProjectIndex.h"
+#include "model/project/ProjectIndex.h"
 #include "platform/Error.h"
 
 using namespace q4726;
