@@ -1,9 +1,9 @@
 #include "platform/TftpTransfer.h"
 
 #include "platform/Error.h"
+#include "platform/Files.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QThread>
 #include <QUrl>
 #include <chrono>
@@ -50,7 +50,7 @@ struct TftpTransfer::Job {
 
     // Used on the worker thread only.
     QFile* source = nullptr;
-    QSaveFile* target = nullptr;
+    ReplacingFile* target = nullptr;
     qint64 total = 0;
     QString localError;
     bool timedOut = false;
@@ -90,9 +90,9 @@ size_t readFromSource(char* buffer, size_t size, size_t count, void* userData) {
 size_t writeToTarget(char* data, size_t size, size_t count, void* userData) {
     auto& job = *static_cast<TftpTransfer::Job*>(userData);
     const qint64 wanted = qint64(size * count);
-    if (job.target->write(data, wanted) != wanted) {
-        job.localError =
-            QStringLiteral("Cannot write file \"%1\". %2").arg(job.localFile, job.target->errorString());
+    FileFailure failure;
+    if (!job.target->write(QByteArray::fromRawData(data, wanted), &failure)) {
+        job.localError = QStringLiteral("Cannot write file \"%1\". %2").arg(job.localFile, failure.reason);
         return 0;
     }
     return size_t(wanted);
@@ -167,7 +167,8 @@ void TftpTransfer::run(Job& job) {
     QString error;
     {
         QFile source(job.localFile);
-        QSaveFile target(job.localFile);
+        ReplacingFile target(job.localFile);
+        FileFailure failure;
         if (job.direction == Direction::Upload) {
             if (!source.open(QIODevice::ReadOnly))
                 error =
@@ -175,9 +176,8 @@ void TftpTransfer::run(Job& job) {
             job.source = &source;
             job.total = source.size();
         } else {
-            if (!target.open(QIODevice::WriteOnly))
-                error =
-                    QStringLiteral("Cannot create file \"%1\". %2").arg(job.localFile, target.errorString());
+            if (!target.open(&failure))
+                error = QStringLiteral("Cannot create file \"%1\". %2").arg(job.localFile, failure.reason);
             job.target = &target;
         }
         CURL* curl = error.isEmpty() ? curl_easy_init() : nullptr;
@@ -216,9 +216,8 @@ void TftpTransfer::run(Job& job) {
             if (rc == CURLE_OK) {
                 if (job.lastBytes > 0 && job.postedBytes != job.lastBytes)
                     job.postProgress(job.lastBytes);
-                if (job.target && !target.commit())
-                    error = QStringLiteral("Cannot write file \"%1\". %2")
-                                .arg(job.localFile, target.errorString());
+                if (job.target && !target.commit(&failure))
+                    error = QStringLiteral("Cannot write file \"%1\". %2").arg(job.localFile, failure.reason);
             } else if (!job.localError.isEmpty()) {
                 error = job.localError;
             } else {
@@ -229,7 +228,7 @@ void TftpTransfer::run(Job& job) {
             }
         }
         if (job.target && !error.isEmpty())
-            target.cancelWriting();
+            target.discard();
         job.source = nullptr;
         job.target = nullptr;
     }

@@ -8,6 +8,8 @@
 #include <libxml/xmlerror.h>
 #include <mutex>
 
+#include "platform/Files.h"
+
 namespace q4726 {
 
 namespace {
@@ -135,6 +137,11 @@ std::unique_ptr<XmlDocument> parseXml(const QByteArray& bytes, const QString& fi
 }
 
 std::unique_ptr<XmlDocument> loadXmlFile(const QString& path, qint64 maxBytes) {
+    // A named pipe or a device would block the open or never end; only regular files are opened.
+    if (FileFailure notFile; !isRegularFile(path, &notFile))
+        throw XmlLoadError(
+            XmlLoadError::Unreadable,
+            QStringLiteral("Não foi possível abrir o ficheiro %1: %2").arg(path, notFile.reason));
     const QString shown = QFileInfo(path).fileName();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -4,9 +4,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include "platform/Error.h"
+#include "platform/Files.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportPainter.h"
 
@@ -22,11 +22,12 @@ Error exportError(const QString& path, const QString& reason) {
 } // namespace
 
 void exportReportPdf(const ReportDocument& document, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw exportError(path, file.errorString());
+    ReplacingFile file(path);
+    FileFailure failure;
+    if (!file.open(&failure))
+        throw exportError(path, failure.reason);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(file.device());
         writer.setTitle(document.title());
         writer.setCreator(QCoreApplication::applicationName());
         if (!writer.setPageLayout(document.pageLayout()))
@@ -37,10 +38,8 @@ void exportReportPdf(const ReportDocument& document, const QString& path) {
             throw exportError(path, e.message());
         }
     }
-    if (file.error() != QFileDevice::NoError)
-        throw exportError(path, file.errorString());
-    if (!file.commit())
-        throw exportError(path, file.errorString());
+    if (!file.commit(&failure))
+        throw exportError(path, failure.reason);
 }
 
 } // namespace q4726

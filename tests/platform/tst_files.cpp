@@ -1,6 +1,9 @@
 #include <QtTest>
+#include <sys/stat.h>
 
 #include "platform/Files.h"
+#include "support/FifoWatchdog.h"
+#include "support/TmpfsMount.h"
 
 using namespace q4726;
 
@@ -53,6 +56,15 @@ private slots:
     void renameChangingLetterCaseOnly();
 
     void writeTextFileKeepsBytes();
+    void writeThroughALinkReplacesTheFileItNames();
+    void fullDiskKeepsTheOldFile_data();
+    void fullDiskKeepsTheOldFile();
+    void nonRegularFilesAreRefused_data();
+    void nonRegularFilesAreRefused();
+
+    void temporaryFilesAreLeftOutAndRemoved_data();
+    void temporaryFilesAreLeftOutAndRemoved();
+    void unfinishedWriteLeavesOnlyATemporaryFile();
 
 private:
     QString path(const QString& relative) const { return m_tmp->filePath(relative); }
@@ -309,7 +321,171 @@ void TestFiles::writeTextFileKeepsBytes() {
 
     FileFailure failure;
     QVERIFY(!WriteTextFile(path("missing/PANEL01.XML"), bytes, &failure));
-    QVERIFY(!failure.reason.isEmpty());
+    QCOMPARE(failure.reason, QStringLiteral("No such file or directory"));
+
+    // A new file gets the usual permissions, not those of a private temporary file.
+    const mode_t previous = ::umask(022);
+    const bool written = WriteTextFile(path("new.xml"), bytes);
+    ::umask(previous);
+    QVERIFY(written);
+    QCOMPARE(QFileInfo(path("new.xml")).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                           QFileDevice::ReadUser | QFileDevice::WriteUser |
+                                                           QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    // Nothing is left beside the files written.
+    QCOMPARE(entries(m_tmp->path()), QStringList({"PANEL01.XML", "empty.txt", "new.xml"}));
+}
+
+void TestFiles::writeThroughALinkReplacesTheFileItNames() {
+    QVERIFY(QDir().mkpath(path("real")));
+    writeFile(path("real/PANEL01.XML"), "old");
+    QVERIFY(QFile::link(path("real/PANEL01.XML"), path("link.xml")));
+    QVERIFY(WriteTextFile(path("link.xml"), "new"));
+    QVERIFY(QFileInfo(path("link.xml")).isSymLink());
+    QCOMPARE(readFile(path("real/PANEL01.XML")), QByteArray("new"));
+    QCOMPARE(entries(path("real")), QStringList({"PANEL01.XML"}));
+}
+
+void TestFiles::fullDiskKeepsTheOldFile_data() {
+    QTest::addColumn<bool>("copy");
+    QTest::addColumn<QByteArray>("old"); // null: there is no old file
+    QTest::addColumn<QByteArray>("fresh");
+    const QByteArray large(20000, 'x');
+    QTest::newRow("write over a file") << false << QByteArray("<Panel old/>") << large;
+    QTest::newRow("write one byte over a file") << false << QByteArray("<Panel old/>") << QByteArray("y");
+    QTest::newRow("write a new file") << false << QByteArray() << large;
+    QTest::newRow("copy over a file") << true << QByteArray("<Panel old/>") << large;
+    QTest::newRow("copy a new file") << true << QByteArray() << QByteArray("z");
+}
+
+void TestFiles::fullDiskKeepsTheOldFile() {
+    QFETCH(bool, copy);
+    QFETCH(QByteArray, old);
+    QFETCH(QByteArray, fresh);
+    TmpfsMount disk(path("disk"));
+    QVERIFY2(disk.isMounted(), qPrintable(disk.error()));
+    const QString target = disk.filePath("PANEL01.XML");
+    const QDateTime oldTime(QDate(2010, 1, 2), QTime(3, 4, 5));
+    if (!old.isNull())
+        writeFile(target, old, oldTime);
+    const QString source = path("source.xml");
+    const QDateTime sourceTime(QDate(2021, 5, 6), QTime(7, 8, 9));
+    writeFile(source, fresh, sourceTime);
+    QVERIFY2(disk.fill(), qPrintable(disk.error()));
+    const QStringList before = entries(disk.path());
+
+    const auto run = [&](FileFailure* failure) {
+        return copy ? copyFileReplacing(source, target, failure) : WriteTextFile(target, fresh, failure);
+    };
+    FileFailure failure;
+    QVERIFY2(!run(&failure), "a write on a full disk was reported as done");
+    QCOMPARE(failure.reason, QStringLiteral("No space left on device"));
+    QCOMPARE(failure.path, QDir::toNativeSeparators(target));
+    QCOMPARE(readFile(target), old.isNull() ? QByteArray("<missing>") : old);
+    if (!old.isNull())
+        QCOMPARE(QFileInfo(target).lastModified(), oldTime);
+    QCOMPARE(entries(disk.path()), before);
+
+    // Once there is room again the same write goes through.
+    QVERIFY2(disk.release(), qPrintable(disk.error()));
+    QVERIFY2(run(&failure), qPrintable(failure.reason));
+    QCOMPARE(readFile(target), fresh);
+    if (copy)
+        QCOMPARE(QFileInfo(target).lastModified(), sourceTime);
+    QCOMPARE(entries(disk.path()), QStringList({"PANEL01.XML"}));
+}
+
+void TestFiles::nonRegularFilesAreRefused_data() {
+    QTest::addColumn<bool>("copy");
+    QTest::addColumn<QString>("pipe"); // "source" or "target": which one is a named pipe
+    QTest::newRow("copy from a pipe") << true << "source";
+    QTest::newRow("copy onto a pipe") << true << "target";
+    QTest::newRow("write onto a pipe") << false << "target";
+    QTest::newRow("write onto a folder") << false << "";
+}
+
+void TestFiles::nonRegularFilesAreRefused() {
+    QFETCH(bool, copy);
+    QFETCH(QString, pipe);
+    const QString source = path("source.xml");
+    const QString target = path("target.xml");
+    if (pipe == QLatin1String("source")) {
+        QVERIFY(makeFifo(source));
+        writeFile(target, "old");
+    } else {
+        writeFile(source, "new");
+        QVERIFY(pipe.isEmpty() ? QDir().mkdir(target) : makeFifo(target));
+    }
+    const QString refused = pipe == QLatin1String("source") ? source : target;
+    FileFailure failure;
+    bool ok = true;
+    {
+        FifoWatchdog watchdog(refused);
+        ok = copy ? copyFileReplacing(source, target, &failure) : WriteTextFile(target, "new", &failure);
+        QVERIFY2(!watchdog.fired(), "the write waited on a named pipe");
+    }
+    QVERIFY(!ok);
+    QCOMPARE(failure.path, QDir::toNativeSeparators(refused));
+    QCOMPARE(failure.reason, QStringLiteral("not a regular file"));
+    QVERIFY(!isRegularFile(refused));
+    // The refused entry is still what it was, and nothing is left beside it.
+    if (pipe == QLatin1String("source"))
+        QCOMPARE(readFile(target), QByteArray("old"));
+    else
+        QVERIFY(pipe.isEmpty() ? QFileInfo(target).isDir() : !QFileInfo(target).isFile());
+    QCOMPARE(entries(m_tmp->path()), QStringList({"source.xml", "target.xml"}));
+}
+
+void TestFiles::temporaryFilesAreLeftOutAndRemoved_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("temporary");
+    QTest::newRow("a write's") << ".PANEL01.XML.Ab3dE6gh.q4726tmp" << true;
+    QTest::newRow("other letter case") << ".Project.XML.x.Q4726TMP" << true;
+    QTest::newRow("no leading dot") << "PANEL01.XML.q4726tmp" << false;
+    QTest::newRow("the ending alone") << ".q4726tmp" << false;
+    QTest::newRow("hidden file") << ".hidden" << false;
+    QTest::newRow("other ending") << ".PANEL01.XML.tmp" << false;
+}
+
+void TestFiles::temporaryFilesAreLeftOutAndRemoved() {
+    QFETCH(QString, name);
+    QFETCH(bool, temporary);
+    QCOMPARE(isTemporaryFileName(name), temporary);
+    const QString src = path("Work");
+    QVERIFY(QDir().mkpath(src + "/Sub"));
+    writeFile(src + "/PANEL01.XML", "panel");
+    writeFile(src + "/" + name, "cut");
+    QStringList kept = temporary ? QStringList({"PANEL01.XML"}) : QStringList({name, "PANEL01.XML"});
+    kept.sort();
+
+    QVERIFY(CopyDirFiles(src, path("Copy")));
+    QCOMPARE(entries(path("Copy")), kept);
+
+    FileFailure failure;
+    QVERIFY2(removeStaleTemporaryFiles(src, &failure), qPrintable(failure.reason));
+    QCOMPARE(entries(src), QStringList(kept) << "Sub");
+    QCOMPARE(readFile(src + "/PANEL01.XML"), QByteArray("panel"));
+}
+
+void TestFiles::unfinishedWriteLeavesOnlyATemporaryFile() {
+    writeFile(path("PANEL01.XML"), "old");
+    ReplacingFile file(path("PANEL01.XML"));
+    QVERIFY(file.open());
+    QVERIFY(file.write("new, never committed"));
+    const QStringList names = entries(m_tmp->path());
+    QCOMPARE(names.size(), 2);
+    const QString temporary = names.at(0) == QLatin1String("PANEL01.XML") ? names.at(1) : names.at(0);
+    QVERIFY2(isTemporaryFileName(temporary), qPrintable(temporary));
+    QCOMPARE(readFile(path("PANEL01.XML")), QByteArray("old"));
+
+    // A copy meanwhile leaves it out; the stale-file removal takes it and the write can no longer land.
+    QTemporaryDir copy;
+    QVERIFY(CopyDirFiles(m_tmp->path(), copy.path()));
+    QCOMPARE(entries(copy.path()), QStringList({"PANEL01.XML"}));
+    QVERIFY(removeStaleTemporaryFiles(m_tmp->path()));
+    QCOMPARE(entries(m_tmp->path()), QStringList({"PANEL01.XML"}));
+    FileFailure failure;
+    QVERIFY(!file.commit(&failure));
+    QCOMPARE(readFile(path("PANEL01.XML")), QByteArray("old"));
 }
 
 QTEST_GUILESS_MAIN(TestFiles)

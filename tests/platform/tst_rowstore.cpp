@@ -6,6 +6,8 @@
 #include "platform/BatchScope.h"
 #include "platform/RowStore.h"
 #include "platform/tst_xmllint.h"
+#include "support/FifoWatchdog.h"
+#include "support/TmpfsMount.h"
 
 using namespace q4726;
 
@@ -578,23 +580,43 @@ private slots:
         QVERIFY(!QFileInfo::exists(path));
     }
 
-    void partialWriteNeverReplacesTheFile() {
-        // A disk that fills up half-way: the atomic replace leaves the old file whole.
-        m_store->setWriter([](const QString& path, const QByteArray& bytes) {
-            QSaveFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(bytes.left(bytes.size() / 2));
-            file.cancelWriting();
-            if (!file.commit())
-                throw Error(QStringLiteral("sem espaço"));
-        });
-        Dataset& root = ds("dsRoot");
+    void applyOnAFullDiskKeepsTheFileAndTheChanges() {
+        // The store's own writer on a real disk that has no room left.
+        TmpfsMount disk(m_dir.filePath(QStringLiteral("disk")));
+        QVERIFY2(disk.isMounted(), qPrintable(disk.error()));
+        const QString path = disk.filePath(QStringLiteral("Sample.xml"));
+        writeAll(path, kSample);
+        RowStore store(sampleMapping());
+        store.open(path);
+        QVERIFY2(disk.fill(), qPrintable(disk.error()));
+
+        Dataset& root = store.dataset("dsRoot");
         root.edit();
-        root.setField("Title", "half");
+        root.setField("Title", "full");
         root.post();
-        QVERIFY_THROWS_EXCEPTION(Error, m_store->applyUpdates());
-        QCOMPARE(readAll(m_path), kSample);
-        QCOMPARE(m_store->changeCount(), 1);
+        Dataset& items = store.dataset("dsItem");
+        items.append();
+        items.setField("Id", "77");
+        items.setField("Name", QString(8, QLatin1Char('n')));
+        items.post();
+        try {
+            store.applyUpdates();
+            QFAIL("an apply on a full disk was reported as stored");
+        } catch (const Error& e) {
+            QVERIFY2(e.message().contains(QStringLiteral("No space left on device")), e.what());
+        }
+        QCOMPARE(readAll(path), kSample);
+        QCOMPARE(store.changeCount(), 2);
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"filler", "Sample.xml"}));
+
+        QVERIFY2(disk.release(), qPrintable(disk.error()));
+        store.applyUpdates();
+        QCOMPARE(store.changeCount(), 0);
+        const QByteArray written = readAll(path);
+        QVERIFY(written.contains("<Head Title=\"full\"/>"));
+        QVERIFY(written.contains("<Item Id=\"77\" Name=\"nnnnnnnn\"/>"));
+        Q4726_VERIFY_XMLLINT(path);
     }
 
     void applyKeepsPermissions() {
@@ -706,6 +728,19 @@ private slots:
         writeAll(other, "<?xml version=\"1.0\"?><Common/>");
         QVERIFY_THROWS_EXCEPTION(Error, m_store->open(other));
         QCOMPARE(readAll(other), QByteArray("<?xml version=\"1.0\"?><Common/>"));
+        // A named pipe is refused before it is opened, where the open would wait for a writer.
+        const QString pipe = m_dir.filePath(QStringLiteral("Pipe.xml"));
+        QVERIFY(makeFifo(pipe));
+        FifoWatchdog watchdog(pipe);
+        try {
+            m_store->open(pipe);
+            QFAIL("a named pipe was opened as a file");
+        } catch (const Error& e) {
+            QVERIFY2(e.message().contains(QStringLiteral("not a regular file")), e.what());
+        }
+        QVERIFY2(!watchdog.fired(), "the open waited on the named pipe");
+        QVERIFY(!m_store->isOpen());
+        QVERIFY(QFile::remove(pipe));
     }
 };
 

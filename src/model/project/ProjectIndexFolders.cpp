@@ -56,6 +56,8 @@ bool copyFiles(const QString& source, const QString& target, const FileCopier& c
     const QDir from(source);
     const QDir to(target);
     for (const QString& name : from.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        if (isTemporaryFileName(name))
+            continue;
         if (!copier(from.filePath(name), to.filePath(name), &failure))
             return false;
         report(afterStep, SaveStep::FileCopied);
