@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <cctype>
 #include <cstring>
 #include <libxml/encoding.h>
 #include <libxml/parser.h>
@@ -79,6 +78,10 @@ private:
     ParseState* m_previous;
 };
 
+bool isAsciiLetter(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
 bool isXmlSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
@@ -99,7 +102,7 @@ QString declaredEncodingOf(std::string_view text) {
     for (;;) {
         skipSpaces();
         const size_t nameStart = i;
-        while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i])))
+        while (i < text.size() && isAsciiLetter(static_cast<unsigned char>(text[i])))
             ++i;
         const std::string_view name = text.substr(nameStart, i - nameStart);
         skipSpaces();
@@ -212,14 +215,14 @@ XmlLoadError doctypeError(const QString& fileName) {
 }
 
 bool startsName(unsigned char c) {
-    return std::isalpha(c) || c == '_' || c == ':' || c >= 0x80;
+    return isAsciiLetter(c) || c == '_' || c == ':' || c >= 0x80;
 }
 
-// Refuses UTF-8 text over the bounds, or with a document type declaration anywhere. The counts may only err
-// upwards, wherever libxml2 would take up again after an error: every "<" not followed by "/" is an element;
-// after a "<" that starts a name, every "=" outside quotes is an attribute and every "xmlns" outside quotes a
-// namespace declaration, up to the next
-// ">" outside quotes or the next "<" (libxml2 refuses a raw "<" in a value and takes up again there).
+// Refuses UTF-8 text over the bounds, or with a document type declaration anywhere, in one pass. The counts
+// may only err upwards, wherever libxml2 would take up again after an error: every "<" not followed by "/" is
+// an element; after a "<" that starts a name, every "=" outside quotes is an attribute and every "xmlns"
+// outside quotes a namespace declaration, up to the next ">" outside quotes or the next "<" (libxml2 refuses
+// a raw "<" in a value and takes up again there).
 void checkBounds(const QByteArray& text, const QString& fileName) {
     const char* const begin = text.constData();
     const char* const end = begin + text.size();
@@ -253,15 +256,11 @@ void checkBounds(const QByteArray& text, const QString& fileName) {
                 break;
             if (c == '"' || c == '\'') {
                 // A value ends at its quote or, for libxml2, at a "<".
-                const char* close = static_cast<const char*>(std::memchr(p + 1, c, size_t(end - p - 1)));
-                const char* limit = close ? close : end;
-                const char* lt = static_cast<const char*>(std::memchr(p + 1, '<', size_t(limit - p - 1)));
-                if (lt) {
-                    p = lt;
-                    break;
-                }
-                p = limit;
-                if (!close)
+                const char* q = p + 1;
+                while (q < end && *q != c && *q != '<')
+                    ++q;
+                p = q;
+                if (q == end || *q == '<')
                     break;
             } else if (c == '>') {
                 ++p;
