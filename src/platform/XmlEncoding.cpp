@@ -4,6 +4,7 @@
 #include <QMutexLocker>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cstring>
 #include <libxml/encoding.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
@@ -74,9 +75,10 @@ bool isSingleByteName(const QString& name) {
 qsizetype XmlEncoding::decodeToUtf8(QByteArrayView bytes, QByteArray& utf8) const {
     const auto* const begin = reinterpret_cast<const quint8*>(bytes.data());
     const auto* const end = begin + bytes.size();
-    // Written in place into room for the longest result; pages never written are never touched.
+    // Written in place into room for the longest result (and the 4 bytes each character's copy takes);
+    // pages never written are never touched.
     const qsizetype start = utf8.size();
-    utf8.resize(start + 3 * bytes.size());
+    utf8.resize(start + 3 * bytes.size() + 4);
     char* const first = utf8.data() + start;
     char* out = first;
     for (const quint8* p = begin; p != end; ++p) {
@@ -89,8 +91,8 @@ qsizetype XmlEncoding::decodeToUtf8(QByteArrayView bytes, QByteArray& utf8) cons
             utf8.truncate(start);
             return p - begin;
         }
-        for (quint8 i = 0; i < d.length; ++i)
-            *out++ = d.bytes[i];
+        std::memcpy(out, d.bytes, 4);
+        out += d.length;
     }
     utf8.truncate(start + (out - first));
     return -1;

@@ -43,9 +43,9 @@ private:
     bool m_utf8 = false;
     bool m_singleByte = false;
     QHash<char32_t, char> m_high; // characters above 0x7F and their byte
-    // Bytes 0x80..0xFF in UTF-8 (at most 3 bytes), length 0 where the code page lacks the byte.
+    // Bytes 0x80..0xFF in UTF-8 (at most 3 bytes, padded to 4), length 0 where the code page lacks the byte.
     struct Utf8Char {
-        char bytes[3];
+        char bytes[4];
         quint8 length;
     };
     Utf8Char m_decode[128] = {};

@@ -249,19 +249,19 @@ void checkBounds(const QByteArray& text, const QString& fileName) {
             throw doctypeError(fileName);
         if (!startsName(static_cast<unsigned char>(*p)))
             continue;
+        // The tag ends at the next "<" at the latest, so no search below goes past it.
+        const char* next = static_cast<const char*>(std::memchr(p, '<', size_t(end - p)));
+        const char* const limit = next ? next : end;
         int inTag = 0;
-        for (; p < end; ++p) {
+        for (; p < limit; ++p) {
             const char c = *p;
-            if (c == '<')
-                break;
             if (c == '"' || c == '\'') {
-                // A value ends at its quote or, for libxml2, at a "<".
-                const char* q = p + 1;
-                while (q < end && *q != c && *q != '<')
-                    ++q;
-                p = q;
-                if (q == end || *q == '<')
+                const char* close = static_cast<const char*>(std::memchr(p + 1, c, size_t(limit - p - 1)));
+                if (!close) {
+                    p = limit;
                     break;
+                }
+                p = close;
             } else if (c == '>') {
                 ++p;
                 break;
