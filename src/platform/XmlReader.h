@@ -43,9 +43,9 @@ constexpr qint64 kDefaultMaxXmlBytes = 16 * 1024 * 1024;
 
 // What one file may hold, counted on its characters before libxml2 builds anything: libxml2's work on one
 // element grows with the square of its attributes, its namespace lookups with the declarations in scope, and
-// its tree with every node, so that together they keep the costliest file within the size limit to well under
-// a second. A full panel file has under 30,000 elements of at most 9 attributes, under 80 in any element, and
-// no namespace. Every piece of markup but an end tag counts as an element.
+// its tree with every node; with the bounds, the time to open a file grows no faster than its size. A full
+// panel file has under 30,000 elements, the repeated ones with at most 10 attributes and none with 80, and no
+// namespace. Every piece of markup but an end tag counts as an element.
 constexpr int kMaxXmlAttributesPerElement = 256;
 constexpr qint64 kMaxXmlAttributesPerFile = 400'000;
 constexpr qint64 kMaxXmlElements = 400'000;
