@@ -2,6 +2,9 @@
 
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cstring>
 #include <libxml/encoding.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
@@ -12,22 +15,32 @@ namespace q4726 {
 
 namespace {
 
-// Decodes bytes with a fresh libxml2 converter for the encoding; empty on any conversion error.
 void ignoreGeneric(void*, const char*, ...) {}
+void ignoreStructured(void*, xmlErrorPtr) {}
 
-// Bytes the code page lacks are expected here; libxml2 would print each of them.
+// Bytes the code page lacks are expected here; libxml2 would print each of them, or hand them to the
+// handlers of a parse under way, which would take them for its own.
 class QuietErrors {
 public:
-    QuietErrors() : m_generic(xmlGenericError), m_genericCtx(xmlGenericErrorContext) {
+    QuietErrors()
+        : m_generic(xmlGenericError), m_genericCtx(xmlGenericErrorContext), m_structured(xmlStructuredError),
+          m_structuredCtx(xmlStructuredErrorContext) {
         xmlSetGenericErrorFunc(nullptr, ignoreGeneric);
+        xmlSetStructuredErrorFunc(nullptr, ignoreStructured);
     }
-    ~QuietErrors() { xmlSetGenericErrorFunc(m_genericCtx, m_generic); }
+    ~QuietErrors() {
+        xmlSetStructuredErrorFunc(m_structuredCtx, m_structured);
+        xmlSetGenericErrorFunc(m_genericCtx, m_generic);
+    }
 
 private:
     xmlGenericErrorFunc m_generic;
     void* m_genericCtx;
+    xmlStructuredErrorFunc m_structured;
+    void* m_structuredCtx;
 };
 
+// Decodes bytes with a fresh libxml2 converter for the encoding; false on any conversion error.
 bool decode(const QByteArray& encodingName, const QByteArray& bytes, QString& text) {
     QuietErrors quiet;
     xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(encodingName.constData());
@@ -46,7 +59,44 @@ bool decode(const QByteArray& encodingName, const QByteArray& bytes, QString& te
     return ok;
 }
 
+// The code pages known to be one byte per character, by name with case, "-", "_" and spaces ignored.
+bool isSingleByteName(const QString& name) {
+    QString n = name.toLower();
+    n.remove(QLatin1Char('-'));
+    n.remove(QLatin1Char('_'));
+    n.remove(QLatin1Char(' '));
+    static const QRegularExpression known(QStringLiteral(
+        "^(?:(?:windows|cp)125[0-8]|iso8859(?:[1-9]|1[0-6])|latin1|l1|usascii|ascii|iso646us)$"));
+    return known.match(n).hasMatch();
+}
+
 } // namespace
+
+qsizetype XmlEncoding::decodeToUtf8(QByteArrayView bytes, QByteArray& utf8) const {
+    const auto* const begin = reinterpret_cast<const quint8*>(bytes.data());
+    const auto* const end = begin + bytes.size();
+    // Written in place into room for the longest result (and the 4 bytes each character's copy takes);
+    // pages never written are never touched.
+    const qsizetype start = utf8.size();
+    utf8.resize(start + 3 * bytes.size() + 4);
+    char* const first = utf8.data() + start;
+    char* out = first;
+    for (const quint8* p = begin; p != end; ++p) {
+        if (*p < 0x80) {
+            *out++ = char(*p);
+            continue;
+        }
+        const Utf8Char& d = m_decode[*p - 0x80];
+        if (d.length == 0) {
+            utf8.truncate(start);
+            return p - begin;
+        }
+        std::memcpy(out, d.bytes, 4);
+        out += d.length;
+    }
+    utf8.truncate(start + (out - first));
+    return -1;
+}
 
 std::shared_ptr<const XmlEncoding> XmlEncoding::forName(const QString& name) {
     static QMutex mutex;
@@ -69,9 +119,11 @@ std::shared_ptr<const XmlEncoding> XmlEncoding::build(const QString& name) {
         enc->m_utf8 = true;
         return enc;
     }
+    // Ends with a space, which lets out the character a composing converter holds back.
     QByteArray ascii("\t\n\r");
-    for (char c = 0x20; c < 0x7F; ++c)
+    for (char c = 0x21; c < 0x7F; ++c)
         ascii.append(c);
+    ascii.append(' ');
     QString decoded;
     if (!decode(latin, ascii, decoded) || decoded != QString::fromLatin1(ascii))
         throw Error(QStringLiteral("A codificação \"%1\" não é suportada.").arg(name));
@@ -83,9 +135,18 @@ std::shared_ptr<const XmlEncoding> XmlEncoding::build(const QString& name) {
             continue;
         one.chop(1);
         const QList<uint> ucs = one.toUcs4();
-        if (ucs.size() == 1 && !enc->m_high.contains(ucs.first()))
+        if (ucs.size() != 1)
+            continue;
+        if (!enc->m_high.contains(ucs.first()))
             enc->m_high.insert(ucs.first(), char(b));
+        const QByteArray utf8 = one.toUtf8();
+        if (utf8.size() <= 3) {
+            Utf8Char& d = enc->m_decode[b - 0x80];
+            std::copy(utf8.begin(), utf8.end(), d.bytes);
+            d.length = quint8(utf8.size());
+        }
     }
+    enc->m_singleByte = isSingleByteName(name);
     return enc;
 }
 

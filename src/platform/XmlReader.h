@@ -41,8 +41,20 @@ private:
 // The size above which a file is refused before it is parsed.
 constexpr qint64 kDefaultMaxXmlBytes = 16 * 1024 * 1024;
 
+// What one file may hold, counted on its characters before libxml2 builds anything: libxml2's work on one
+// element grows with the square of its attributes, its namespace lookups with the declarations in scope, and
+// its tree with every node; with the bounds, the time to open a file grows no faster than its size. A full
+// panel file has under 30,000 elements, the repeated ones with at most 10 attributes and none with 80, and no
+// namespace. Every piece of markup but an end tag counts as an element.
+constexpr int kMaxXmlAttributesPerElement = 256;
+constexpr qint64 kMaxXmlAttributesPerFile = 400'000;
+constexpr qint64 kMaxXmlElements = 400'000;
+constexpr int kMaxXmlNamespaceDeclarations = 100;
+
 // Parses without network access, DTD loading or entity substitution; a document type declaration (and with it
-// any entity declaration) is refused. Throws XmlLoadError; `fileName` names the file in messages.
+// any entity declaration) is refused, and so is a file over any of the bounds above (as malformed). The
+// characters are decoded before libxml2 sees them: single-byte code pages through XmlEncoding's tables,
+// others through libxml2's converters. Throws XmlLoadError; `fileName` names the file in messages.
 std::unique_ptr<XmlDocument> parseXml(const QByteArray& bytes, const QString& fileName);
 
 // Reads the file, refusing one larger than maxBytes, and parses it as parseXml does.

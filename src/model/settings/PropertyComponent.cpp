@@ -231,9 +231,10 @@ void TPropBase::WriteValue(const QString& propName) {
         return;
     const QString text = GetPropText(propName);
     const QString escaped = XmlEscapeQuotes(text);
-    // A field width must never cut an escaped quote in half: refuse what no longer fits once escaped.
-    if (escaped.size() != text.size() && HasMaxLength(propName) &&
-        escaped.size() > GetMaxLength(propName, 0)) {
+    // The maximum counts what the user typed, so escaping must not make a text that fits look too long; the
+    // store refuses an escaped form wider than its field.
+    if (escaped.size() != text.size() && HasMaxLength(propName) && GetMaxLength(propName, 0) > 0 &&
+        text.size() > GetMaxLength(propName, 0)) {
         QString message;
         GetErrorText(propName, ecLength, message);
         throw Error(message.isEmpty() ? QStringLiteral("%1: text too long").arg(propName) : message);

@@ -1,6 +1,9 @@
 #include <QHash>
 #include <QtTest>
 
+#include "PanelFixture.h"
+#include "model/XmlQuotes.h"
+
 #include "model/ProgramValues.h"
 #include "model/settings/PropertyComponent.h"
 
@@ -95,7 +98,10 @@ private slots:
     void getterInsideValidateGivesMemory();
     void validateDetachesHandler();
     void failedWriteIsReportedAndReloaded();
-    void escapedTextLongerThanAllowedIsRefused();
+    void typedLengthIsChecked_data();
+    void typedLengthIsChecked();
+    void quotedPanelNameThroughThePanelFile_data();
+    void quotedPanelNameThroughThePanelFile();
     void helpTopic();
     void assignFromCopiesValuesAndMetadata();
 };
@@ -438,24 +444,81 @@ void TestPropBase::failedWriteIsReportedAndReloaded() {
     QCOMPARE(owner.store.value("Panel_Name"), QStringLiteral("Kept"));
 }
 
-void TestPropBase::escapedTextLongerThanAllowedIsRefused() {
+void TestPropBase::typedLengthIsChecked_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QString>("inStore");
+    // Maximum 10: the escaped forms are longer than 10 where the typed text is not.
+    QTest::newRow("quote, typed length at the maximum") << "ab'cdefghi" << true << "ab&#39;cdefghi";
+    QTest::newRow("both quotes, typed length at the maximum")
+        << "\"a'b\"cdef'" << true << "&#34;a&#39;b&#34;cdef&#39;";
+    QTest::newRow("quote, one over the maximum") << "ab'cdefghij" << false << "Old";
+    QTest::newRow("quotes only, one over the maximum") << "'''''''''''" << false << "Old";
+    // Without quotes the limit is the editors' business, not the store's.
+    QTest::newRow("no quote, over the maximum") << "abcdefghijkl" << true << "abcdefghijkl";
+}
+
+void TestPropBase::typedLengthIsChecked() {
+    QFETCH(QString, typed);
+    QFETCH(bool, stored);
+    QFETCH(QString, inStore);
     TPropSample p;
     MemoryOwner owner;
     owner.attach(p);
     owner.store.insert("Panel_Name", "Old");
     p.SetMaxLength("Panel_Name", 10);
     p.SetErrorText("Panel_Name", ecLength, "Nome demasiado longo");
-    // 9 characters fit, but their escaped form (13) would be cut by the field.
-    QVERIFY(!p.SetPropText("Panel_Name", "ab'cdefgh"));
-    QCOMPARE(p.LastError(), QStringLiteral("Nome demasiado longo"));
-    QCOMPARE(owner.store.value("Panel_Name"), QStringLiteral("Old"));
-    QCOMPARE(p.GetPropText("Panel_Name"), QStringLiteral("Old"));
-    // Escaped form within the limit is stored.
-    QVERIFY(p.SetPropText("Panel_Name", "a'b"));
-    QCOMPARE(owner.store.value("Panel_Name"), QStringLiteral("a&#39;b"));
-    // Without quotes the limit is the editors' business, not the store's.
-    QVERIFY(p.SetPropText("Panel_Name", "abcdefghijkl"));
-    QCOMPARE(owner.store.value("Panel_Name"), QStringLiteral("abcdefghijkl"));
+    QCOMPARE(p.SetPropText("Panel_Name", typed), stored);
+    QCOMPARE(owner.store.value("Panel_Name"), inStore);
+    QCOMPARE(p.GetPropText("Panel_Name"), stored ? typed : QStringLiteral("Old"));
+    QCOMPARE(p.LastError(), stored ? QString() : QStringLiteral("Nome demasiado longo"));
+}
+
+void TestPropBase::quotedPanelNameThroughThePanelFile_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QString>("refusal"); // part of the message when refused
+    const QString thirty = QStringLiteral("Edif%1cio d'Oeste - Ala Norte A").arg(QChar(0xED));
+    QTest::newRow("30 typed, one apostrophe") << thirty << true << QString();
+    QTest::newRow("30 typed, both quotes")
+        << QStringLiteral("\"Torre\" d'Ouro, piso 1 - Ala A") << true << QString();
+    // Five quotes escape to exactly the field's 50 characters.
+    QTest::newRow("30 typed, escaped to the field width")
+        << QStringLiteral("''''' abcdefghijklmnopqrstuvwx") << true << QString();
+    QTest::newRow("30 typed, escaped past the field width")
+        << QStringLiteral("'''''' abcdefghijklmnopqrstuvw") << false << QStringLiteral("PanelName");
+    QTest::newRow("31 typed, one apostrophe") << thirty + QLatin1Char('x') << false << QStringLiteral("long");
+}
+
+void TestPropBase::quotedPanelNameThroughThePanelFile() {
+    QFETCH(QString, typed);
+    QFETCH(bool, stored);
+    QFETCH(QString, refusal);
+    QCOMPARE(typed.size(), refusal == QLatin1String("long") ? 31 : 30);
+    PanelFixture f;
+    QVERIFY(f.load());
+    TPropBase* panel = f.object(QStringLiteral("PANEL"));
+    QVERIFY(panel);
+    QCOMPARE(panel->GetMaxLength(QStringLiteral("Panel_Name"), 0), 30);
+    const QString before = panel->GetPropText(QStringLiteral("Panel_Name"));
+    const QByteArray fileBefore = fileBytes(f.panelPath());
+    panel->SetErrorText(QStringLiteral("Panel_Name"), ecLength, QStringLiteral("Nome demasiado longo"));
+
+    QCOMPARE(panel->SetPropText(QStringLiteral("Panel_Name"), typed), stored);
+    if (!stored) {
+        QVERIFY2(panel->LastError().contains(refusal, Qt::CaseInsensitive), qPrintable(panel->LastError()));
+        QCOMPARE(fileBytes(f.panelPath()), fileBefore);
+        QCOMPARE(panel->GetPropText(QStringLiteral("Panel_Name")), before);
+        return;
+    }
+    QCOMPARE(f.fileField(QStringLiteral("dsPanel"), QString(), QStringLiteral("PanelName")),
+             XmlEscapeQuotes(typed));
+    // A fresh load of the written file gives back what was typed.
+    PanelFixture again;
+    QVERIFY(again.create());
+    QVERIFY(QFile::copy(f.panelPath(), again.work + QStringLiteral("PANEL01.XML")));
+    QVERIFY(again.panel->LoadFromFile(again.work, QStringLiteral("PANEL01.XML")));
+    QCOMPARE(again.object(QStringLiteral("PANEL"))->GetPropText(QStringLiteral("Panel_Name")), typed);
 }
 
 void TestPropBase::helpTopic() {
