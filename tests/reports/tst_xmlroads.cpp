@@ -5,10 +5,10 @@
 #include <QtTest>
 #include <functional>
 
-#include "model/CommonFileMapping.h"
-#include "model/IProject.h"
-#include "model/PanelFileMapping.h"
-#include "model/ReportFileMappings.h"
+#include "model/files/CommonFileMapping.h"
+#include "model/files/PanelFileMapping.h"
+#include "model/files/ReportFileMappings.h"
+#include "model/project/IProject.h"
 #include "platform/RowStore.h"
 #include "platform/XmlReader.h"
 #include "reports/ReportLoader.h"

@@ -2,7 +2,7 @@
 #include <QtTest>
 
 #include "PanelFixture.h"
-#include "model/XmlQuotes.h"
+#include "model/settings/XmlQuotes.h"
 
 #include "model/ProgramValues.h"
 #include "model/settings/PropertyComponent.h"
