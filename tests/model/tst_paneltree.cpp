@@ -65,7 +65,7 @@ private slots:
 
     void noObjectBeforeInitialize() {
         TdmPanel4726_2 dm;
-        TPanel4726_2 panel(dm);
+        NoDevicePanel panel(dm);
         QVERIFY(propertyObjects(panel).isEmpty());
         QVERIFY(!panel.panelSettings());
         QVERIFY(!panel.GetZone(1));
