@@ -434,6 +434,17 @@ bool TPropBase::IsEnumValueHidden(const QString& name, const QString& value) con
     return m_hiddenValues.contains(name + QLatin1Char('|') + value);
 }
 
+QStringList TPropBase::HiddenEnumValues(const QString& name) const {
+    QStringList values;
+    for (const auto& entry : m_hiddenValues.entries()) {
+        const QString& key = entry.first;
+        if (key.size() > name.size() && key.at(name.size()) == QLatin1Char('|') &&
+            QStringView(key).left(name.size()).compare(name, Qt::CaseInsensitive) == 0)
+            values.append(key.mid(name.size() + 1));
+    }
+    return values;
+}
+
 void TPropBase::HideProperty(const QString& name) {
     if (!acceptsMetadata("TPropBase::HideProperty", name))
         return;

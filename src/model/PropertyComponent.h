@@ -149,6 +149,8 @@ public:
     void ShowEnumValue(const QString& name, const QString& value);
     void HideAllEnumValues(const QString& name);
     bool IsEnumValueHidden(const QString& name, const QString& value) const;
+    // The values of the setting that are hidden, in the order they were hidden.
+    QStringList HiddenEnumValues(const QString& name) const;
     void HideProperty(const QString& name);
     void ShowProperty(const QString& name, bool show);
     void HideAll();
