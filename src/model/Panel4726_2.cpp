@@ -301,8 +301,7 @@ bool TPanel4726_2::RenamePanel(const QString& oldName, const QString& newName) {
     return true;
 }
 
-// --- loop devices: the brand classes implement these
-// ---------------------------------------------------------
+// --- loop devices: what the brands share; the rest is theirs ---------------------------------------------
 
 bool TPanel4726_2::SetDeviceZone(int zone, int loop, int address, const QString& channel) {
     try {
