@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "GuiBenchMain.h"
+#include "model/Prompter.h"
 #include "reports/HistoryLogReport.h"
 #include "reports/ReportLayout.h"
 #include "reports/ReportPdf.h"
@@ -39,8 +40,17 @@ private:
     qint64 m_bytes = 0;
 };
 
+// A load that shows a message measures the wrong thing.
+class FatalPrompter : public IPrompter {
+public:
+    TPromptButton ask(TPromptKind, const QString&, const QString& text, uint32_t) override {
+        qFatal("%s", qPrintable(text));
+    }
+};
+
 void load(TFormHistoryLogReport& form, const HistoryFile& file) {
-    form.setMessageSink([](const QString& m) { qFatal("%s", qPrintable(m)); });
+    static FatalPrompter fatal;
+    setPrompter(&fatal);
     form.SetProjectName(QStringLiteral("Edifício Sul"));
     form.LoadFromFile(file.base());
 }

@@ -37,28 +37,19 @@ ReportFactory::ReportFactory(Hooks hooks) : m_hooks(std::move(hooks)) {
         m_hooks.clock = [] { return QDateTime::currentDateTime(); };
 }
 
-void ReportFactory::showMessage(const QString& message) const {
-    if (m_hooks.showMessage)
-        m_hooks.showMessage(message);
-    else
-        showReportMessage(message);
-}
-
 void ReportFactory::guarded(const std::function<void()>& work) const {
     try {
         work();
     } catch (const Error& e) {
-        showMessage(e.message());
+        showReportMessage(e.message());
     } catch (const std::exception& e) {
-        showMessage(QString::fromLocal8Bit(e.what()));
+        showReportMessage(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        showMessage(Translate(QStringLiteral("Impossível mostrar o relatório.")));
+        showReportMessage(Translate(QStringLiteral("Impossível mostrar o relatório.")));
     }
 }
 
 void ReportFactory::prepare(TReportForm& form) const {
-    if (m_hooks.showMessage)
-        form.setMessageSink(m_hooks.showMessage);
     form.setPrintTime(m_hooks.clock());
 }
 
@@ -68,8 +59,6 @@ void ReportFactory::present(TReportForm& form) {
     const ReportDocument document = form.layout();
     PreviewOptions options;
     options.pdfExport = form.offersPdf();
-    if (m_hooks.showMessage)
-        options.showError = [this](QWidget*, const QString& message) { m_hooks.showMessage(message); };
     m_hooks.preview(document, options);
 }
 

@@ -12,15 +12,14 @@ namespace q4726 {
 class TReportForm;
 
 // Runs the reports: creates the report form, loads its file, shows the modal preview when the data could be
-// loaded, and releases the form. Every failure is shown to the user; no exception leaves a call.
+// loaded, and releases the form. Every failure is shown to the user as a report message (showReportMessage);
+// no exception leaves a call.
 //
 // The panel configuration report is not one of these: showPanelReport hands it to the handler installed with
 // setPanelConfigurationReport and, while none is installed, returns without showing anything.
 class ReportFactory final : public IReportFactory {
 public:
     struct Hooks {
-        // Shows a message; default: showReportMessage (the program's prompter).
-        std::function<void(const QString& message)> showMessage;
         // Asks for the history log's event filter (0 to 3); nullopt when the user cancelled. Default: the
         // modal TFilterReportDialog.
         std::function<std::optional<int>()> askEventFilter;
@@ -48,7 +47,6 @@ private:
     void runPanelDataReport(TPanelReport report, const QString& projectName, const QString& filePath);
     void present(TReportForm& form);
     void prepare(TReportForm& form) const;
-    void showMessage(const QString& message) const;
     // Runs the work and shows whatever it throws.
     void guarded(const std::function<void()>& work) const;
 

@@ -132,6 +132,10 @@ public:
     bool IsLoading() const { return m_loading > 0; }
 
     // --- metadata -----------------------------------------------------------------------------------
+    // The setters below take only the names of declared settings (compared without regard to case): any
+    // other name is a typo that would leave the metadata unused. It fails an assertion in debug builds and
+    // is otherwise ignored, and recorded either way.
+    const QStringList& RefusedNames() const { return m_refusedNames; }
     void SetCaption(const QString& name, const QString& caption);
     QString GetCaption(const QString& name);
     void SetEnumCaption(const QString& name, const QString& value, const QString& caption);
@@ -145,6 +149,8 @@ public:
     void ShowEnumValue(const QString& name, const QString& value);
     void HideAllEnumValues(const QString& name);
     bool IsEnumValueHidden(const QString& name, const QString& value) const;
+    // The values of the setting that are hidden, in the order they were hidden.
+    QStringList HiddenEnumValues(const QString& name) const;
     void HideProperty(const QString& name);
     void ShowProperty(const QString& name, bool show);
     void HideAll();
@@ -195,6 +201,8 @@ protected:
 
 private:
     const SettingDesc* findSetting(const QString& name) const;
+    // False, with the name recorded, for a name no setting was declared under.
+    bool acceptsMetadata(const char* setter, const QString& name);
     void addEnumSetting(const QString& name, const EnumInfo& info, std::function<int()> read,
                         std::function<void(int)> write, SettingOptions options);
     bool failChange(const QString& propName, const QString& message);
@@ -215,6 +223,7 @@ private:
     MetaList<qint32> m_maxValues;
     MetaList<TErrorObj> m_errorTexts;
     MetaList<char> m_marked;
+    QStringList m_refusedNames;
 
     int m_inChange = 0;
     int m_loading = 0;

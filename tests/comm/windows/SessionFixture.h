@@ -24,6 +24,7 @@
 #include "model/settings/PropertyComponent.h"
 #include "platform/Error.h"
 #include "support/FakePrompter.h"
+#include "support/NoDevicePanel.h"
 #include "support/PanelEmulator.h"
 #include "support/TftpServer.h"
 #include "support/comm/TestTransports.h"
@@ -41,7 +42,7 @@ inline const QString kRemoteFolder = QStringLiteral("/wlfs2/cu_temp/");
 struct ModelLink {
     explicit ModelLink(const QString& programFolder) {
         data.setProgramFolder(programFolder);
-        model = std::make_unique<TPanel4726_2>(data);
+        model = std::make_unique<NoDevicePanel>(data);
         model->Initialize();
     }
     mutable TdmPanel4726_2 data;

@@ -222,7 +222,9 @@ void TestSessionWaits::keepAliveOnlyWhileNothingIsPending() {
 void TestSessionWaits::withTheProgramsWindows() {
     SessionBench& b = *m_bench;
     TCommStatusForm status;
-    status.AskYesNo = [](QWidget*, const QString&) { return true; };
+    // The status window asks through the program's prompter.
+    setPrompter(&b.prompter);
+    const auto uninstall = qScopeGuard([] { setPrompter(nullptr); });
     b.manager->setWindows(sessionWindows(*b.manager, status, &b.mainWindow, 50));
     b.offered.insert("History.xml", "<HistoryLog/>");
     b.emulator.script(0x84, {EmulatorReply::wait(2)});
@@ -248,7 +250,9 @@ void TestSessionWaits::withTheProgramsWindows() {
 
     // Esc in the status window of an open session, confirmed: the session ends.
     QTRY_VERIFY(b.idle());
+    b.prompter.answers.push_back(pbYes);
     status.Cancel();
+    QCOMPARE(b.prompter.asked.last().text, QStringLiteral("Tem a certeza de que deseja desligar?"));
     QTRY_COMPARE(b.manager->State(), TSessionState::Closed);
     QTRY_COMPARE(b.progress.last(), kProgressDisconnected);
     QVERIFY(!status.isVisible());
