@@ -446,9 +446,9 @@ QStringList TPropBase::HiddenEnumValues(const QString& name) const {
     return values;
 }
 
+// A name that is no setting is kept among the hidden names too: hiding is how an owner says a name it may
+// declare later must not show.
 void TPropBase::HideProperty(const QString& name) {
-    if (!acceptsMetadata("TPropBase::HideProperty", name))
-        return;
     if (m_hidden.add(name))
         RebuildVisibleList();
     if (OnLayoutChanged)
@@ -456,8 +456,6 @@ void TPropBase::HideProperty(const QString& name) {
 }
 
 void TPropBase::ShowProperty(const QString& name, bool show) {
-    if (!acceptsMetadata("TPropBase::ShowProperty", name))
-        return;
     if (!show) {
         HideProperty(name);
         return;

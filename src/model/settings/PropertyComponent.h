@@ -134,7 +134,8 @@ public:
     // --- metadata -----------------------------------------------------------------------------------
     // The setters below take only the names of declared settings (compared without regard to case): any
     // other name is a typo that would leave the metadata unused. It fails an assertion in debug builds and
-    // is otherwise ignored, and recorded either way.
+    // is otherwise ignored, and recorded either way. Hiding and showing take any name (a name that is no
+    // setting is kept among the hidden names).
     const QStringList& RefusedNames() const { return m_refusedNames; }
     void SetCaption(const QString& name, const QString& caption);
     QString GetCaption(const QString& name);

@@ -110,12 +110,6 @@ const QMap<QString, MetadataSetter>& metadataSetters() {
         {"HideAllEnumValues",
          {[](TPropBase& p, const QString& n) { p.HideAllEnumValues(n); },
           [](TPropBase& p, const QString& n) { return p.IsEnumValueHidden(n, "Slow_Blink"); }}},
-        {"HideProperty",
-         {[](TPropBase& p, const QString& n) { p.HideProperty(n); },
-          [](TPropBase& p, const QString& n) { return p.IsHidden(n); }}},
-        {"ShowProperty",
-         {[](TPropBase& p, const QString& n) { p.ShowProperty(n, false); },
-          [](TPropBase& p, const QString& n) { return p.IsHidden(n); }}},
         {"SetMaxLength",
          {[](TPropBase& p, const QString& n) { p.SetMaxLength(n, 12); },
           [](TPropBase& p, const QString& n) { return p.GetMaxLength(n, -1) == 12; }}},
@@ -343,11 +337,16 @@ void TestPropBase::hidingRaisesLayoutEvents() {
     p.ShowProperty("Panel_ID", true); // not hidden: nothing changes, still an event
     QCOMPARE(events, 3);
     QCOMPARE(p.VisibleCount(), 4);
+    // A name that is no setting is kept among the hidden names and changes no visible one.
+    p.HideProperty("Not_A_Setting");
+    QCOMPARE(p.HiddenCount(), 2);
+    QCOMPARE(p.HiddenName(1), QStringLiteral("Not_A_Setting"));
+    QCOMPARE(p.VisibleCount(), 4);
+    QVERIFY(p.RefusedNames().isEmpty());
     p.ShowProperty("Mode", false);
-    QCOMPARE(events, 4);
-    QCOMPARE(p.HiddenCount(), 1);
+    QCOMPARE(events, 5);
     p.HideAll();
-    QCOMPARE(events, 4);
+    QCOMPARE(events, 5);
 }
 
 void TestPropBase::integerConversionIsStrict_data() {
