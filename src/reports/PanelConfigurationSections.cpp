@@ -82,7 +82,7 @@ private:
         return bands;
     }
 
-    static ReportBand captions(const QString& name, std::initializer_list<Column> columns) {
+    static ReportBand captions(const QString& name, const std::vector<Column>& columns) {
         ReportBand band{.name = name, .height = 16, .keepWithNext = true};
         qreal x = kIndent;
         for (const Column& c : columns) {
@@ -94,7 +94,7 @@ private:
         return band;
     }
 
-    static ReportBand values(const QString& name, std::initializer_list<Column> columns) {
+    static ReportBand values(const QString& name, const std::vector<Column>& columns) {
         ReportBand band{.name = name, .height = 15};
         qreal x = kIndent;
         for (const Column& c : columns) {
@@ -348,51 +348,57 @@ ReportSection Builder::loops() const {
     modules.rowBands.push_back(values(QStringLiteral("module"), moduleColumns));
     loops.sections.push_back(std::move(modules));
 
-    // The second brand's devices, once for their detector channels and once for their module channels.
+    // The second brand's devices, once for their detector channels and once for their module channels: a row
+    // per channel, the device's address and type on its first one.
     for (const bool detector : {true, false}) {
         const QString channels = detector ? QStringLiteral("dsChannelDet") : QStringLiteral("dsChannelMod");
         const QString kind = detector ? QStringLiteral("brxDetector") : QStringLiteral("brxModule");
+        const qreal addressWidth = detector ? 50 : 45;
+        const qreal typeWidth = detector ? 60 : 35;
+        const std::vector<Column> columns =
+            detector ? std::vector<Column>{{"Endereço", "", addressWidth},
+                                           {"Tipo", "", typeWidth},
+                                           {"ID de canal", "Id", 60},
+                                           {"Description", "Desc", 170},
+                                           {"Zona", "Zone", 45},
+                                           {"Controlo", "Control", 110, controlText},
+                                           {"Modo Dia", "OpMode", 80, translatedValue},
+                                           {"Modo Noite", "NightOpMode", 80, translatedValue}}
+                     : std::vector<Column>{{"Endereço", "", addressWidth},
+                                           {"Tipo", "", typeWidth},
+                                           {"ID de canal", "Id", 50},
+                                           {"Description", "Desc", 100},
+                                           {"Zona", "Zone", 35},
+                                           {"Controlo", "Control", 75, controlText},
+                                           {"Modo Op.", "OpMode", 195, operatingModeText},
+                                           {"Modo 1", "Mode1", 40, translatedValue},
+                                           {"Modo 2", "Mode2", 40, translatedValue},
+                                           {"GroupAct 1", "ActGroup1", 47},
+                                           {"GroupAct 2", "ActGroup2", 47}};
         ReportSection devices{
             .dataset = QStringLiteral("dsDevice"), .filter = onlyBrx, .headerWhenEmpty = false};
         devices.headerBands.push_back(
             subHeading(kind + QStringLiteral("sTitle"), detector ? "Detectores" : "Módulos"));
-        const Column deviceColumns[] = {{"Endereço", "Add", 50, detector ? Print(plainAddress) : Print()},
-                                        {"Tipo", "Type", 70}};
-        devices.headerBands.push_back(
-            captions(kind + QStringLiteral("Columns"), {deviceColumns[0], deviceColumns[1]}));
-        ReportBand device = values(kind, {deviceColumns[0], deviceColumns[1]});
-        device.printIf = [channels](const ReportRow& row) {
-            const ReportSource* rows = row.source() ? row.source()->detail(row.index(), channels) : nullptr;
-            return rows && rows->rowCount() > 0;
-        };
-        device.keepWithNext = true;
-        devices.rowBands.push_back(std::move(device));
+        devices.headerBands.push_back(captions(kind + QStringLiteral("Columns"), columns));
 
-        ReportSection channel{.dataset = channels, .headerWhenEmpty = false};
-        if (detector) {
-            const auto columns = {Column{"", "", 50},
-                                  Column{"ID de canal", "Id", 70},
-                                  Column{"Description", "Desc", 170},
-                                  Column{"Zona", "Zone", 45},
-                                  Column{"Controlo", "Control", 110, controlText},
-                                  Column{"Modo Dia", "OpMode", 90, translatedValue},
-                                  Column{"Modo Noite", "NightOpMode", 90, translatedValue}};
-            channel.headerBands.push_back(captions(QStringLiteral("brxDetectorChannelColumns"), columns));
-            channel.rowBands.push_back(values(QStringLiteral("brxDetectorChannel"), columns));
-        } else {
-            const auto columns = {Column{"", "", 50},
-                                  Column{"ID de canal", "Id", 45},
-                                  Column{"Description", "Desc", 130},
-                                  Column{"Zona", "Zone", 35},
-                                  Column{"Controlo", "Control", 90, controlText},
-                                  Column{"Modo Op.", "OpMode", 190, operatingModeText},
-                                  Column{"Modo 1", "Mode1", 45, translatedValue},
-                                  Column{"Modo 2", "Mode2", 45, translatedValue},
-                                  Column{"GroupAct 1", "ActGroup1", 55},
-                                  Column{"GroupAct 2", "ActGroup2", 55}};
-            channel.headerBands.push_back(captions(QStringLiteral("brxModuleChannelColumns"), columns));
-            channel.rowBands.push_back(values(QStringLiteral("brxModuleChannel"), columns));
-        }
+        ReportBand row = values(kind + QStringLiteral("Channel"), columns);
+        const auto firstChannel = [channels](const QString& v, const ReportRow& r) {
+            return r.index(channels) == 0 ? v : QString();
+        };
+        // The module's address prints as it is stored.
+        const Print address = detector ? Print(plainAddress) : Print();
+        row.items.insert(row.items.begin(),
+                         ReportItem::data(QRectF(kIndent, 1, addressWidth - 4, kLine),
+                                          QStringLiteral("dsDevice"), QStringLiteral("Add"), valueStyle())
+                             .printWith([firstChannel, address](const QString& v, const ReportRow& r) {
+                                 return firstChannel(address ? address(v) : v, r);
+                             }));
+        row.items.insert(row.items.begin() + 1,
+                         ReportItem::data(QRectF(kIndent + addressWidth, 1, typeWidth - 4, kLine),
+                                          QStringLiteral("dsDevice"), QStringLiteral("Type"), valueStyle())
+                             .printWith(firstChannel));
+        ReportSection channel{.dataset = channels};
+        channel.rowBands.push_back(std::move(row));
         devices.sections.push_back(std::move(channel));
         loops.sections.push_back(std::move(devices));
     }

@@ -114,6 +114,8 @@ private slots:
     void weekDaysFollowTheModelNumbering();
     void panelOutputsFollowTheLoops_data();
     void panelOutputsFollowTheLoops();
+    void deviceTables_data();
+    void deviceTables();
     void zoneMembers_data();
     void zoneMembers();
     void outputGroupMembers_data();
@@ -416,6 +418,35 @@ bool buildZonedPanel(PanelReportFixture& fx, bool brxPanel) {
 }
 
 } // namespace
+
+void TestPanelConfigurationReport::deviceTables_data() {
+    QTest::addColumn<bool>("brxPanel");
+    QTest::addColumn<QString>("band");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("first brand, detectors")
+        << false << "detector"
+        << QStringList{"5|Sala 5|101|ENB - Enabled|OD|3|2", "7|Cave|102|ENB - Enabled|HD|3|2"};
+    QTest::newRow("first brand, modules")
+        << false << "module" << QStringList{"130|Botão|101|ENB - Enabled|MCP|MCP - Botoneira|On|On"};
+    QTest::newRow("second brand, detector channels")
+        << true << "brxDetectorChannel"
+        << QStringList{"5|OD|C1|Sala 5|101|ENB - Enabled|3|2", "6|HD|C1||0|ENB - Enabled|3|2"};
+    // The device's address and type on its first channel only.
+    const QString logn = "ENB - Enabled|LOGN - Activation is logged with buzzer notification|On|On|0|0";
+    QTest::newRow("second brand, module channels")
+        << true << "brxModuleChannel"
+        << QStringList{"20|4I|I1|Porta 1|0|" + logn, "||I2||0|" + logn, "||I3|Porta 3|105|" + logn,
+                       "||I4|Porta 4|105|" + logn};
+}
+
+void TestPanelConfigurationReport::deviceTables() {
+    QFETCH(bool, brxPanel);
+    QFETCH(QString, band);
+    QFETCH(QStringList, lines);
+    PanelReportFixture fx;
+    QVERIFY2(buildZonedPanel(fx, brxPanel), qPrintable(fx.messages.join('\n')));
+    QCOMPARE(bandLines(fx.report(), band), lines);
+}
 
 void TestPanelConfigurationReport::zoneMembers_data() {
     QTest::addColumn<bool>("brxPanel");
