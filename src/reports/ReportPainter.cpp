@@ -105,6 +105,8 @@ private:
             m_painter.drawGlyphRun(origin, run);
     }
 
+    static constexpr qsizetype kShapedPerStyle = 4096;
+
     struct Shaped {
         QList<QGlyphRun> runs;
         qreal advance = 0;
@@ -116,6 +118,9 @@ private:
         const auto it = cache.constFind(text);
         if (it != cache.constEnd())
             return *it;
+        // Texts that never repeat (descriptions in a long log) would otherwise pile up.
+        if (cache.size() >= kShapedPerStyle)
+            cache.clear();
         QTextLayout layout(text, m_styles.at(style).font, &m_device);
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
