@@ -14,7 +14,7 @@ constexpr qreal kLine = 14;
 constexpr qreal kIndent = 10;
 constexpr int kNodes = 32;
 
-QString tr(const char* text) {
+QString translated(const char* text) {
     return Translate(QString::fromUtf8(text));
 }
 
@@ -50,14 +50,14 @@ private:
     ReportBand heading(const QString& name, const char* text, BandCondition printIf = {}) const {
         ReportBand band{.name = name, .height = 24, .printIf = std::move(printIf), .keepWithNext = true};
         band.items.push_back(
-            ReportItem::label(QRectF(0, 6, m_width, 15), tr(text), {.pointSize = 11, .bold = true}));
+            ReportItem::label(QRectF(0, 6, m_width, 15), translated(text), {.pointSize = 11, .bold = true}));
         return band;
     }
 
     static ReportBand subHeading(const QString& name, const char* text) {
         ReportBand band{.name = name, .height = 18, .keepWithNext = true};
-        band.items.push_back(
-            ReportItem::label(QRectF(kIndent, 3, 300, kLine), tr(text), {.pointSize = 9, .bold = true}));
+        band.items.push_back(ReportItem::label(QRectF(kIndent, 3, 300, kLine), translated(text),
+                                               {.pointSize = 9, .bold = true}));
         return band;
     }
 
@@ -71,7 +71,8 @@ private:
                 bands.push_back(ReportBand{.name = name + QString::number(i / 2 + 1), .height = 16});
             const qreal x = kIndent + (i % 2) * half;
             ReportBand& band = bands.back();
-            band.items.push_back(ReportItem::label(QRectF(x, 1, 150, kLine), tr(s.caption), captionStyle()));
+            band.items.push_back(
+                ReportItem::label(QRectF(x, 1, 150, kLine), translated(s.caption), captionStyle()));
             ReportItem value = ReportItem::data(QRectF(x + 155, 1, half - 165, kLine),
                                                 QString::fromLatin1(s.field), valueStyle());
             if (s.print)
@@ -87,8 +88,8 @@ private:
         qreal x = kIndent;
         for (const Column& c : columns) {
             if (*c.caption)
-                band.items.push_back(
-                    ReportItem::label(QRectF(x, 2, c.width - 4, kLine), tr(c.caption), captionStyle()));
+                band.items.push_back(ReportItem::label(QRectF(x, 2, c.width - 4, kLine),
+                                                       translated(c.caption), captionStyle()));
             x += c.width;
         }
         return band;
@@ -125,7 +126,8 @@ private:
 
     static ReportBand line(const QString& name, const char* text) {
         ReportBand band{.name = name, .height = 15};
-        band.items.push_back(ReportItem::label(QRectF(2 * kIndent, 1, 200, kLine), tr(text), valueStyle()));
+        band.items.push_back(
+            ReportItem::label(QRectF(2 * kIndent, 1, 200, kLine), translated(text), valueStyle()));
         return band;
     }
 
@@ -194,9 +196,9 @@ ReportSection Builder::panelSettings() const {
     led.name = QStringLiteral("deviceLed");
     led.printIf = [&data = m_data](const ReportRow&) { return data.brand() == PanelBrand::Wod; };
     bands.push_back(std::move(led));
-    ReportBand loops = settings(QStringLiteral("loops"), {{"Número de loops", "NumberLoops"}}).front();
-    loops.name = QStringLiteral("loops");
-    bands.push_back(std::move(loops));
+    ReportBand loopCount = settings(QStringLiteral("loops"), {{"Número de loops", "NumberLoops"}}).front();
+    loopCount.name = QStringLiteral("loops");
+    bands.push_back(std::move(loopCount));
     ReportBand control =
         settings(QStringLiteral("allowControl"), {{"Permite Controlo", "AllowControl", translatedValue}})
             .front();
@@ -311,8 +313,8 @@ ReportSection Builder::loops() const {
                             return data.loopConfigured(row.value(QStringLiteral("LoopNum")));
                         }};
     ReportBand loop{.name = QStringLiteral("loop"), .height = 20, .keepWithNext = true};
-    loop.items.push_back(
-        ReportItem::label(QRectF(kIndent, 4, 40, kLine), tr("Loop:"), {.pointSize = 10, .bold = true}));
+    loop.items.push_back(ReportItem::label(QRectF(kIndent, 4, 40, kLine), translated("Loop:"),
+                                           {.pointSize = 10, .bold = true}));
     loop.items.push_back(ReportItem::data(QRectF(kIndent + 45, 4, 60, kLine), QStringLiteral("LoopNum"),
                                           {.pointSize = 10, .bold = true}));
     loops.rowBands.push_back(std::move(loop));
