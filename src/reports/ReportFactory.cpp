@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "model/ProgramValues.h"
+#include "model/files/dmPanel4726_2.h"
 #include "model/text/ResStrings.h"
 #include "platform/Error.h"
 #include "reports/AttentionReport.h"
@@ -9,6 +11,7 @@
 #include "reports/CurrentEventReport.h"
 #include "reports/FilterReportDialog.h"
 #include "reports/HistoryLogReport.h"
+#include "reports/PanelConfigurationReport.h"
 #include "reports/PointStatusReport.h"
 #include "reports/ProjectReport.h"
 #include "reports/ZoneStatusReport.h"
@@ -70,6 +73,22 @@ void ReportFactory::showPanelReport(TPanelReport report, const QString& projectN
         return;
     }
     guarded([&] { runPanelDataReport(report, projectName, filePath); });
+}
+
+void ReportFactory::installPanelConfigurationReport(std::function<TdmPanel4726_2*()> shownPanel) {
+    setPanelConfigurationReport(
+        [this, shownPanel = std::move(shownPanel)](const QString& projectName, const QString& filePath) {
+            TFormPanelConfigurationReport form;
+            prepare(form);
+            form.SetProjectName(projectName);
+            form.SetPanelName(filePath);
+            TdmPanel4726_2* data = shownPanel ? shownPanel() : nullptr;
+            if (data && data->isActive())
+                form.LoadFromData(*data);
+            else
+                form.LoadFromFile(filePath, programValues().programFolder);
+            present(form);
+        });
 }
 
 void ReportFactory::runPanelDataReport(TPanelReport report, const QString& projectName,

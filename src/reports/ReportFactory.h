@@ -10,6 +10,7 @@
 namespace q4726 {
 
 class TReportForm;
+class TdmPanel4726_2;
 
 // Runs the reports: creates the report form, loads its file, shows the modal preview when the data could be
 // loaded, and releases the form. Every failure is shown to the user as a report message (showReportMessage);
@@ -42,6 +43,9 @@ public:
     void setPanelConfigurationReport(PanelConfigurationReport handler) {
         m_panelConfiguration = std::move(handler);
     }
+    // Installs TFormPanelConfigurationReport as that handler. It prints the data module shownPanel gives when
+    // that one is open, else the panel file filePath + ".XML" with the program folder's output groups.
+    void installPanelConfigurationReport(std::function<TdmPanel4726_2*()> shownPanel = {});
 
 private:
     void runPanelDataReport(TPanelReport report, const QString& projectName, const QString& filePath);

@@ -2,9 +2,12 @@
 #include "model/text/ResStrings.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <vector>
 
 #include "platform/Error.h"
@@ -23,7 +26,7 @@ struct DeviceStyle {
 class PagePainter {
 public:
     PagePainter(const ReportDocument& doc, QPainter& painter, QPaintDevice& device)
-        : m_doc(doc), m_painter(painter) {
+        : m_doc(doc), m_painter(painter), m_device(device) {
         const QSizeF pagePoints = doc.pageLayout().fullRectPoints().size();
         // One report point in device pixels; the smaller ratio keeps the whole page on a device whose
         // page is shaped otherwise.
@@ -41,6 +44,7 @@ public:
             pen.setWidthF(qMax(1.0, 0.5 * m_scale));
             m_styles.push_back({font, QFontMetricsF(font, &device), pen});
         }
+        m_shaped.resize(m_styles.size());
     }
 
     void paintPage(const LaidOutPage& page) {
@@ -87,11 +91,61 @@ private:
             m_painter.setPen(style.color);
             m_currentStyle = cell.style;
         }
-        int flags = int(style.alignment) | Qt::TextSingleLine;
-        // Clipping costs a clip path per item in a PDF; only text too wide for its item needs it.
-        if (ds.metrics.horizontalAdvance(cell.text) <= rect.width())
-            flags |= Qt::TextDontClip;
-        m_painter.drawText(rect, flags, cell.text);
+        const Shaped& text = shaped(cell.style, cell.text);
+        if (text.advance > rect.width()) {
+            // Clipping costs a clip path per item in a PDF; only text too wide for its item needs it.
+            m_painter.drawText(rect, int(style.alignment) | Qt::TextSingleLine, cell.text);
+            return;
+        }
+        // Text that fits is drawn as the glyphs it was shaped into once: reports repeat the same few texts
+        // thousands of times, and shaping is most of the cost of drawing them.
+        const QPointF origin(alignedX(style.alignment, rect, text.advance),
+                             baseline(style.alignment, ds, rect) - text.ascent);
+        for (const QGlyphRun& run : text.runs)
+            m_painter.drawGlyphRun(origin, run);
+    }
+
+    static constexpr qsizetype kShapedPerStyle = 4096;
+
+    struct Shaped {
+        QList<QGlyphRun> runs;
+        qreal advance = 0;
+        qreal ascent = 0;
+    };
+
+    const Shaped& shaped(quint16 style, const QString& text) {
+        QHash<QString, Shaped>& cache = m_shaped.at(style);
+        const auto it = cache.constFind(text);
+        if (it != cache.constEnd())
+            return *it;
+        // Texts that never repeat (descriptions in a long log) would otherwise pile up.
+        if (cache.size() >= kShapedPerStyle)
+            cache.clear();
+        QTextLayout layout(text, m_styles.at(style).font, &m_device);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setPosition(QPointF(0, 0));
+        layout.endLayout();
+        return *cache.insert(text, Shaped{layout.glyphRuns(), line.naturalTextWidth(), line.ascent()});
+    }
+
+    static qreal alignedX(Qt::Alignment alignment, const QRectF& rect, qreal advance) {
+        if (alignment & Qt::AlignRight)
+            return rect.right() - advance;
+        if (alignment & Qt::AlignHCenter)
+            return rect.left() + (rect.width() - advance) / 2;
+        return rect.left();
+    }
+
+    static qreal baseline(Qt::Alignment alignment, const DeviceStyle& ds, const QRectF& rect) {
+        if (alignment & Qt::AlignTop)
+            return rect.top() + ds.metrics.ascent();
+        if (alignment & Qt::AlignBottom)
+            return rect.bottom() - ds.metrics.descent();
+        return rect.top() + (rect.height() - ds.metrics.height()) / 2 + ds.metrics.ascent();
     }
 
     void drawFrame(const DeviceStyle& ds, const QRectF& rect) {
@@ -118,8 +172,10 @@ private:
 
     const ReportDocument& m_doc;
     QPainter& m_painter;
+    QPaintDevice& m_device;
     qreal m_scale = 1;
     std::vector<DeviceStyle> m_styles;
+    std::vector<QHash<QString, Shaped>> m_shaped; // per style
     int m_currentStyle = -1;
 };
 
