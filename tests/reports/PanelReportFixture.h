@@ -89,8 +89,13 @@ struct PanelReportFixture {
 
     // The report of the open panel, laid out.
     ReportDocument report(const QString& projectName = QStringLiteral("Edifício Sul")) {
+        fixtures::Messages shown;
+        struct Collect {
+            fixtures::Messages& from;
+            QStringList& into;
+            ~Collect() { into << from.shown; }
+        } collect{shown, messages};
         TFormPanelConfigurationReport form;
-        form.setMessageSink([this](const QString& m) { messages << m; });
         form.setPrintTime(printTime());
         form.SetProjectName(projectName);
         form.SetPanelName(basePath());

@@ -680,12 +680,12 @@ void TestPanelConfigurationReport::readsTheLiveDataAndLeavesItsCursors() {
 void TestPanelConfigurationReport::factoryRunsTheReport() {
     PanelReportFixture fx;
     QVERIFY(fx.create(TPanelType::ptQZ_F1));
-    QStringList messages;
+    fixtures::Messages boxes;
+    const QStringList& messages = boxes.shown;
     QStringList titles;
     QList<QStringList> lines;
     QList<bool> pdf;
-    ReportFactory factory({.showMessage = [&](const QString& m) { messages << m; },
-                           .preview =
+    ReportFactory factory({.preview =
                                [&](const ReportDocument& doc, const PreviewOptions& options) {
                                    titles << doc.title();
                                    lines << allLines(doc);
