@@ -167,7 +167,6 @@ protected:
 
 private:
     void BuildAndSend(uint8_t command, const QByteArray& parameters);
-    void WritePacketHeader(uint16_t length);
     void RetryOrAbort();
     void ReplyTimedOut();
     void HandleGenericReply();

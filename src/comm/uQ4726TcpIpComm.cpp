@@ -20,7 +20,7 @@ void TQ4726TcpIpCommunication::FramePacket() {
 
 void TQ4726TcpIpCommunication::PrepareResend() {
     m_lastSequence = NextSequence(m_lastSequence);
-    m_outgoing[2] = char(m_lastSequence);
+    m_outgoing[kSequenceOffset] = char(m_lastSequence);
 }
 
 void TQ4726TcpIpCommunication::DataAvailable(qint64 count) {
