@@ -148,6 +148,7 @@ protected:
 
 class SessionBench {
 public:
+    // The reply interval of a test about time-outs; every other test has the panel's real one.
     static constexpr int kReplyMs = 300;
 
     // A fixed wall clock, so that the revision stamp and the set-time seconds are known.
@@ -274,6 +275,9 @@ public:
                                timeoutMs);
     }
 
+    // Once the session is open: the time-outs the test is about come after kReplyMs.
+    void shortReplies() const { currentTransport()->setReplyInterval(kReplyMs); }
+
     CountingTcpTransport* tcp() const { return dynamic_cast<CountingTcpTransport*>(currentTransport()); }
 
     bool idle() const {
@@ -306,7 +310,7 @@ public:
     std::unique_ptr<TTFTPWindowTransfer> transfer;
     std::unique_ptr<TQ4726SessionManager> manager;
     std::function<std::unique_ptr<TQ4726BaseCommunication>(TConnectionType)> factory;
-    int replyMs = kReplyMs;
+    int replyMs = TQ4726BaseCommunication::kDefaultReplyInterval;
 
     QHash<QString, QByteArray> offered; // remote name -> bytes the panel offers
     QByteArray uploadedAtWriteDone;

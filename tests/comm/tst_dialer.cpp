@@ -16,8 +16,6 @@ using namespace q4726::test;
 
 namespace {
 
-constexpr int kReplyMs = 400;
-
 TDialerTimings shortTimings() {
     TDialerTimings t;
     t.connectedWait = 60;
@@ -79,7 +77,6 @@ void TestDialer::init() {
     m_panel.connection = TConnectionType::ctModem;
     m_dialer = std::make_unique<TQ4726DialerCommunication>();
     m_dialer->SetPanel(&m_panel);
-    m_dialer->setReplyInterval(kReplyMs);
     m_dialer->setDevicePath(m_modemPair->first());
     m_dialer->setPhoneNumber(QStringLiteral("5551234"));
     m_dialer->setTimings(shortTimings());

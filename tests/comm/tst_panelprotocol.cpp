@@ -18,7 +18,7 @@ QByteArray hex(const char* text) {
     return QByteArray::fromHex(QByteArray(text));
 }
 
-// Long enough for any answer on loopback, short enough for tests that wait for time-outs.
+// For the time-outs a test is about; every other exchange has the panel's real interval.
 constexpr int kReplyMs = 250;
 
 const QString kTimeout =
@@ -105,7 +105,6 @@ void TestPanelProtocol::open() {
     m_engine = std::make_unique<TestTcpTransport>(m_emulator->port());
     m_engine->SetPanel(&m_panel);
     m_engine->setFileTransfer(&m_transfer);
-    m_engine->setReplyInterval(kReplyMs);
     m_probe = std::make_unique<EngineProbe>(m_engine.get());
     m_engine->Connect();
     QTRY_VERIFY(m_engine->Connected());
@@ -333,7 +332,8 @@ void TestPanelProtocol::loginTypeCode() {
         QVERIFY(m_probe->errors.isEmpty());
     } else {
         QTRY_COMPARE(m_probe->errors, QList<int>{5});
-        QCOMPARE(m_probe->messages, (Messages{CommMessage::ReplyReady, CommMessage::WrongPanelType}));
+        // Posted before the error was raised, and delivered after it.
+        QTRY_COMPARE(m_probe->messages, (Messages{CommMessage::ReplyReady, CommMessage::WrongPanelType}));
         QCOMPARE(m_probe->sessionsStarted, 0);
         QVERIFY(m_probe->statusTexts.isEmpty());
     }
@@ -344,7 +344,7 @@ void TestPanelProtocol::loginAckTooShortFailsTheTypeCheck() {
     open();
     m_engine->StartSession();
     QTRY_COMPARE(m_probe->errors, QList<int>{5});
-    QCOMPARE(m_probe->count(CommMessage::WrongPanelType), 1);
+    QTRY_COMPARE(m_probe->count(CommMessage::WrongPanelType), 1);
 }
 
 void TestPanelProtocol::wrongPasswordAndPanelId_data() {
@@ -395,6 +395,8 @@ void TestPanelProtocol::loginRefusals() {
     QFETCH(int, sessions);
     m_emulator->script(CmdLogin, {EmulatorReply::refuse(code, length)});
     open();
+    if (sessions)
+        m_probe->expectTimeOuts(1, kReplyMs);
     m_engine->StartSession();
     if (sessions)
         QTRY_COMPARE(m_probe->sessionsStarted, sessions);
@@ -433,6 +435,7 @@ void TestPanelProtocol::fiveByteRefusalOfAWriteIsDroppedAndResent() {
     file.close();
     m_emulator->script(CmdWriteFile, {EmulatorReply::refuse(1, 5)});
     open();
+    m_probe->expectTimeOuts(1, kReplyMs);
     setDone();
     m_engine->setFilePath(local);
     m_engine->SendWriteFile();
@@ -455,6 +458,7 @@ void TestPanelProtocol::silenceForSomeReplies() {
     QFETCH(int, silences);
     m_emulator->script(CmdHeartbeat, QList<EmulatorReply>(silences, EmulatorReply::silent()));
     open();
+    m_probe->expectTimeOuts(silences, kReplyMs);
     setDone();
     m_engine->SendHeartbeat();
     if (silences < 3) {
@@ -479,6 +483,7 @@ void TestPanelProtocol::silenceForSomeReplies() {
 void TestPanelProtocol::staleSequenceIsIgnored() {
     m_emulator->script(CmdValidate, {EmulatorReply::stale()});
     open();
+    m_probe->expectTimeOuts(1, kReplyMs);
     setDone();
     m_engine->SendValidate();
     QTRY_COMPARE(m_done, 1);
@@ -533,6 +538,7 @@ void TestPanelProtocol::twoRepliesInOneWriteDoNotJamTheLink() {
 void TestPanelProtocol::badLengthIsReportedAndResent() {
     m_emulator->script(CmdHeartbeat, {EmulatorReply::badLength(3)});
     open();
+    m_probe->expectTimeOuts(1, kReplyMs);
     setDone();
     m_engine->SendHeartbeat();
     QTRY_COMPARE(m_done, 1);
@@ -603,7 +609,7 @@ void TestPanelProtocol::loginThatWaits() {
         // The type check has nothing to check: the session ends with a clear error, never half open.
         QTRY_COMPARE(m_probe->errors, QList<int>{5});
         QCOMPARE(m_probe->sessionsStarted, 0);
-        QCOMPARE(m_probe->count(CommMessage::WrongPanelType), 1);
+        QTRY_COMPARE(m_probe->count(CommMessage::WrongPanelType), 1);
     }
 }
 
@@ -612,6 +618,7 @@ void TestPanelProtocol::loginThatWaits() {
 void TestPanelProtocol::droppedConnectionEndsInError12() {
     m_emulator->script(CmdValidate, {EmulatorReply::drop()});
     open();
+    m_probe->expectTimeOuts(3, kReplyMs);
     setDone();
     m_engine->SendValidate();
     QTRY_COMPARE(m_probe->errors, (QList<int>{0, 0, 12, 0}));

@@ -181,6 +181,7 @@ void TestSessionMends::logoutThatTimesOutEndsCleanly() {
     SessionBench& b = *m_bench;
     b.emulator.script(0x81, {EmulatorReply::silent(), EmulatorReply::silent(), EmulatorReply::silent()});
     QVERIFY(b.open(*m_panel));
+    b.shortReplies();
     b.progress.clear();
     int done = 0;
     b.manager->Disconnect([&] { ++done; });
@@ -203,7 +204,6 @@ void TestSessionMends::logoutThatTimesOutEndsCleanly() {
 
 void TestSessionMends::keepAliveOnlyWhileNothingIsPending() {
     SessionBench& b = *m_bench;
-    b.replyMs = 3000;
     b.manager->setKeepAliveInterval(60);
     b.emulator.script(0x84, {EmulatorReply::silent()});
     QVERIFY(b.open(*m_panel));

@@ -21,6 +21,7 @@ using namespace q4726::test;
 
 namespace {
 
+// For the time-outs a test is about; every other exchange has the panel's real interval.
 constexpr int kReplyMs = 250;
 
 const QString kTimeout =
@@ -130,7 +131,6 @@ void TestTransport::makeTcp() {
     m_tcp = std::make_unique<TQ4726TcpIpTransport>();
     m_tcp->SetPanel(&m_panel);
     m_tcp->setTcpIpSettings(m_settings.get());
-    m_tcp->setReplyInterval(kReplyMs);
     m_probe = std::make_unique<EngineProbe>(m_tcp.get());
     loginOnConnect(m_tcp.get());
 }
@@ -298,6 +298,7 @@ void TestTransport::droppedConnectionEndsInError12AndReconnects() {
     m_emulator->script(CmdValidate, {EmulatorReply::drop()});
     int done = 0;
     m_tcp->OnCommandDone = [&](const QByteArray&) { ++done; };
+    m_probe->expectTimeOuts(3, kReplyMs);
     m_tcp->SendValidate();
     // Two resends into the closed connection, then the give-up.
     QTRY_COMPARE(m_probe->errors, (QList<int>{0, 0, 12, 0}));
@@ -330,7 +331,6 @@ void TestTransport::serialOpensTheDeviceAt115200_8N1AndFrames() {
     TQ4726SerialCommunication serial;
     QCOMPARE(serial.ConnectionType(), 1);
     serial.SetPanel(&m_panel);
-    serial.setReplyInterval(kReplyMs);
     serial.setDevicePath(pair.first());
     EngineProbe probe(&serial);
     loginOnConnect(&serial);
