@@ -120,6 +120,10 @@ void TQ4726BaseCommunication::AcceptReply() {
     if (!m_awaiting || m_receivedBody.size() <= kStatusOffset ||
         uint8_t(m_receivedBody[kSequenceOffset]) != m_lastSequence)
         return;
+    // No handler acts on a status outside the three: taking such a reply would stop the timer and leave
+    // the command answered by nothing, so it is left to the timer as a silence is.
+    if (!IsReplyStatus(uint8_t(m_receivedBody[kStatusOffset])))
+        return;
     m_awaiting = false;
     m_replyTimer.stop();
     m_attempts = 1;

@@ -63,6 +63,10 @@ private slots:
     void replySplitOverSeveralWrites();
     void twoRepliesInOneWriteDoNotJamTheLink();
     void badLengthIsReportedAndResent();
+    void unknownStatusIsLeftToTheTimer_data();
+    void unknownStatusIsLeftToTheTimer();
+    void tooLargeLengthCostsOneResend_data();
+    void tooLargeLengthCostsOneResend();
     void waitsThenAnAcknowledgement();
     void loginThatWaits_data();
     void loginThatWaits();
@@ -545,6 +549,91 @@ void TestPanelProtocol::badLengthIsReportedAndResent() {
     QCOMPARE(m_probe->errorTexts, (QList<QPair<int, QString>>{{4, QStringLiteral("Erro de tam. pacote")}}));
     QCOMPARE(m_probe->errors, QList<int>{0});
     QCOMPARE(int(m_emulator->requests().size()), 2);
+}
+
+void TestPanelProtocol::unknownStatusIsLeftToTheTimer_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<int>("unknowns");
+    const QByteArray unknownLogin = hex("01") + loginAckPayload(9).mid(1);
+    QTest::newRow("login, every send") << int(CmdLogin) << unknownLogin << 3;
+    QTest::newRow("login, first send") << int(CmdLogin) << unknownLogin << 1;
+    QTest::newRow("validate, every send") << int(CmdValidate) << hex("7F") << 3;
+    QTest::newRow("validate, two sends") << int(CmdValidate) << hex("FD00") << 2;
+    QTest::newRow("keep-alive, first send") << int(CmdHeartbeat) << hex("0100") << 1;
+}
+
+void TestPanelProtocol::unknownStatusIsLeftToTheTimer() {
+    QFETCH(int, command);
+    QFETCH(QByteArray, payload);
+    QFETCH(int, unknowns);
+    // The right sequence number, and a status that no handler knows.
+    m_emulator->script(uint8_t(command), QList<EmulatorReply>(unknowns, EmulatorReply::rawReply(payload)));
+    open();
+    m_probe->expectTimeOuts(unknowns, kReplyMs);
+    setDone();
+    if (command == CmdLogin)
+        m_engine->StartSession();
+    else if (command == CmdValidate)
+        m_engine->SendValidate();
+    else
+        m_engine->SendHeartbeat();
+
+    QList<int> sent(std::min(unknowns + 1, 3), command);
+    if (unknowns == 3) {
+        // As from a silent panel: two resends, then the give-up.
+        QTRY_COMPARE(m_probe->errors, (QList<int>{0, 0, 12, 0}));
+        QCOMPARE(m_probe->count(CommMessage::ReplyReady), 0);
+        QCOMPARE(m_done, 0);
+        QCOMPARE(m_probe->sessionsStarted, 0);
+        QVERIFY(!m_engine->replyAwaited());
+    } else {
+        QTRY_COMPARE(m_done, 1);
+        QCOMPARE(m_probe->errors, QList<int>(unknowns, 0));
+        QCOMPARE(m_probe->count(CommMessage::ReplyReady), 1);
+        QCOMPARE(m_probe->sessionsStarted, command == CmdLogin ? 1 : 0);
+    }
+    QCOMPARE(m_emulator->commands(), sent);
+    QCOMPARE(m_probe->countStatus(kResend), std::min(unknowns, 2));
+    QVERIFY(m_probe->errorTexts.isEmpty());
+}
+
+void TestPanelProtocol::tooLargeLengthCostsOneResend_data() {
+    QTest::addColumn<int>("declared");
+    QTest::addColumn<QList<int>>("pieces");
+    // The acknowledgement has four bytes.
+    QTest::newRow("one byte more") << 5 << QList<int>{};
+    QTest::newRow("as long as three acknowledgements") << 12 << QList<int>{};
+    QTest::newRow("the largest length") << 0xFFFF << QList<int>{};
+    QTest::newRow("in pieces") << 9 << QList<int>{1, 2};
+}
+
+void TestPanelProtocol::tooLargeLengthCostsOneResend() {
+    QFETCH(int, declared);
+    QFETCH(QList<int>, pieces);
+    m_emulator->script(CmdHeartbeat, {EmulatorReply::badLength(declared).split(pieces)});
+    open();
+    m_probe->expectTimeOuts(1, kReplyMs);
+    setDone();
+    m_engine->SendHeartbeat();
+    QTRY_COMPARE(m_done, 1);
+    QCOMPARE(m_probe->errors, QList<int>{0});
+    QCOMPARE(m_probe->countStatus(kResend), 1);
+    QCOMPARE(m_emulator->commands(), (QList<int>{0x89, 0x89}));
+
+    // The link carries on as if nothing had happened.
+    m_engine->OnCommandDone = [this](const QByteArray&) {
+        if (++m_done < 4)
+            m_engine->SendValidate();
+    };
+    m_engine->SendValidate();
+    QTRY_COMPARE(m_done, 4);
+    QCOMPARE(m_emulator->commands(), (QList<int>{0x89, 0x89, 0x8B, 0x8B, 0x8B}));
+    QCOMPARE(m_probe->errors, QList<int>{0});
+    QCOMPARE(m_probe->count(CommMessage::ReplyReady), 4);
+    QCOMPARE(m_probe->countStatus(QStringLiteral("Novas configurações validadas")), 3);
+    QVERIFY(m_probe->errorTexts.isEmpty());
+    QCOMPARE(m_engine->receiveBuffered(), 0);
 }
 
 // --- waits ------------------------------------------------------------------------------------------------
