@@ -18,6 +18,8 @@ namespace q4726 {
 TQ4726BaseCommunication::TQ4726BaseCommunication(TCommPort* port, QObject* owner)
     : QObject(owner), m_port(port) {
     m_replyTimer.setSingleShot(true);
+    // A coarse timer may fire 5 % early, and the panel is given its full interval.
+    m_replyTimer.setTimerType(Qt::PreciseTimer);
     m_replyTimer.setInterval(kDefaultReplyInterval);
     connect(&m_replyTimer, &QTimer::timeout, this, [this] { guarded([this] { ReplyTimedOut(); }); });
     installDataHandler();

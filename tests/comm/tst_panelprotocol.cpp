@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -67,6 +68,8 @@ private slots:
     void unknownStatusIsLeftToTheTimer();
     void tooLargeLengthCostsOneResend_data();
     void tooLargeLengthCostsOneResend();
+    void resendsNeverComeEarly_data();
+    void resendsNeverComeEarly();
     void waitsThenAnAcknowledgement();
     void loginThatWaits_data();
     void loginThatWaits();
@@ -634,6 +637,49 @@ void TestPanelProtocol::tooLargeLengthCostsOneResend() {
     QCOMPARE(m_probe->countStatus(QStringLiteral("Novas configurações validadas")), 3);
     QVERIFY(m_probe->errorTexts.isEmpty());
     QCOMPARE(m_engine->receiveBuffered(), 0);
+}
+
+void TestPanelProtocol::resendsNeverComeEarly_data() {
+    QTest::addColumn<int>("interval");
+    // Coarse timers round to whole seconds or to fractions of one; these intervals round in different ways.
+    QTest::newRow("250 ms") << 250;
+    QTest::newRow("600 ms") << 600;
+    QTest::newRow("1000 ms") << 1000;
+}
+
+void TestPanelProtocol::resendsNeverComeEarly() {
+    QFETCH(int, interval);
+    m_emulator->script(CmdValidate, QList<EmulatorReply>(3, EmulatorReply::silent()));
+    open();
+    QCOMPARE(m_engine->replyTimerType(), Qt::PreciseTimer);
+    m_engine->setReplyInterval(interval);
+    QElapsedTimer clock;
+    // Each moment is taken just before the timer it is compared with is started, so lateness of the event
+    // loop can only make the measured gaps longer.
+    QList<qint64> moments;
+    const auto probeStatus = m_engine->OnStatusText;
+    m_engine->OnStatusText = [&, probeStatus](QObject* sender, const QString& text) {
+        probeStatus(sender, text);
+        if (text == kResend)
+            moments.append(clock.nsecsElapsed());
+    };
+    const auto probeError = m_engine->OnError;
+    m_engine->OnError = [&, probeError](uint8_t code) {
+        probeError(code);
+        if (code == 12)
+            moments.append(clock.nsecsElapsed());
+    };
+    clock.start();
+    moments.append(0);
+    m_engine->SendValidate();
+    QTRY_COMPARE_WITH_TIMEOUT(m_probe->errors, (QList<int>{0, 0, 12, 0}), 5 * interval + 5000);
+    QCOMPARE(int(moments.size()), 4);
+    for (int i = 1; i < moments.size(); ++i)
+        QVERIFY2(moments[i] - moments[i - 1] >= qint64(interval) * 1000000,
+                 qPrintable(QStringLiteral("time-out %1 after %2 ns of %3 ms")
+                                .arg(i)
+                                .arg(moments[i] - moments[i - 1])
+                                .arg(interval)));
 }
 
 // --- waits ------------------------------------------------------------------------------------------------

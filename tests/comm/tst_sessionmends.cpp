@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "SessionFixture.h"
+#include "comm/BusyForm.h"
 #include "comm/CommStatusForm.h"
 #include "comm/SessionWindows.h"
 
@@ -28,6 +29,8 @@ private slots:
     void logoutThatTimesOutEndsCleanly();
     void keepAliveOnlyWhileNothingIsPending();
     void withTheProgramsWindows();
+    void protocolTimersArePrecise_data();
+    void protocolTimersArePrecise();
 
 private:
     std::unique_ptr<SessionBench> m_bench;
@@ -257,6 +260,50 @@ void TestSessionMends::withTheProgramsWindows() {
     status.show();
     status.close();
     QCOMPARE(b.statusClosed, 1);
+}
+
+namespace {
+
+enum class ProtocolTimer { Reply, Connect, KeepAlive, WaitPoll, Busy };
+
+} // namespace
+
+void TestSessionMends::protocolTimersArePrecise_data() {
+    QTest::addColumn<int>("timer");
+    QTest::newRow("reply") << int(ProtocolTimer::Reply);
+    QTest::newRow("connect") << int(ProtocolTimer::Connect);
+    QTest::newRow("keep-alive") << int(ProtocolTimer::KeepAlive);
+    QTest::newRow("wait poll") << int(ProtocolTimer::WaitPoll);
+    QTest::newRow("busy window") << int(ProtocolTimer::Busy);
+}
+
+void TestSessionMends::protocolTimersArePrecise() {
+    // A coarse timer fires up to 5 % early: an 8 s reply interval as early as 7.6 s.
+    QFETCH(int, timer);
+    SessionBench& b = *m_bench;
+    b.manager->SelectTransport();
+    auto* tcp = dynamic_cast<TQ4726TcpIpTransport*>(currentTransport());
+    QVERIFY(tcp);
+    TBusyForm busy;
+    Qt::TimerType type = Qt::CoarseTimer;
+    switch (ProtocolTimer(timer)) {
+    case ProtocolTimer::Reply:
+        type = tcp->replyTimerType();
+        break;
+    case ProtocolTimer::Connect:
+        type = tcp->connectTimerType();
+        break;
+    case ProtocolTimer::KeepAlive:
+        type = b.manager->keepAliveTimerType();
+        break;
+    case ProtocolTimer::WaitPoll:
+        type = b.manager->waitPollTimerType();
+        break;
+    case ProtocolTimer::Busy:
+        type = busy.Timer1.timerType();
+        break;
+    }
+    QCOMPARE(type, Qt::PreciseTimer);
 }
 
 QTEST_MAIN(TestSessionMends)
