@@ -216,14 +216,22 @@ void TestTransport::silentPeerEndsInError3AfterTheConnectTimeout() {
     makeTcp();
     QCOMPARE(m_tcp->connectTimeout(), TQ4726TcpIpTransport::kDefaultConnectTimeout);
     m_tcp->setConnectTimeout(300);
+    QCOMPARE(m_tcp->connectTimerType(), Qt::PreciseTimer);
+    // The moment of the error, not of the check after it, which may come any time later.
     QElapsedTimer clock;
+    qint64 failedAt = -1;
+    const auto probeError = m_tcp->OnError;
+    m_tcp->OnError = [&, probeError](uint8_t code) {
+        probeError(code);
+        if (failedAt < 0)
+            failedAt = clock.nsecsElapsed();
+    };
     clock.start();
     m_tcp->Connect();
-    QTest::qWait(150);
     QVERIFY(m_probe->errors.isEmpty());
     QVERIFY(m_tcp->isConnecting());
     QTRY_COMPARE(m_probe->errors, QList<int>{3});
-    QVERIFY(clock.elapsed() >= 300);
+    QVERIFY2(failedAt >= 300 * qint64(1000000), qPrintable(QString::number(failedAt)));
     QCOMPARE(m_probe->statusTexts, QStringList{kTimeout});
     QVERIFY(!m_tcp->Connected());
     QCOMPARE(m_tcp->socket().state(), QAbstractSocket::UnconnectedState);
