@@ -46,6 +46,9 @@ private:
 };
 
 TQ4726SessionManager::TQ4726SessionManager(QObject* owner) : QObject(owner) {
+    // Coarse timers may fire 5 % early; the panel counts on the full intervals.
+    m_keepAlive.setTimerType(Qt::PreciseTimer);
+    m_waitPoll.setTimerType(Qt::PreciseTimer);
     m_keepAlive.setInterval(kKeepAliveInterval);
     connect(&m_keepAlive, &QTimer::timeout, this, [this] { keepAliveTick(); });
     connect(&m_waitPoll, &QTimer::timeout, this, [this] { waitPollTick(); });

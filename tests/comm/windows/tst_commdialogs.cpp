@@ -408,9 +408,18 @@ void TestCommDialogs::busyWindowEndsOnceTheCommandCompletes() {
     busy.SetCommunication(m_engine.get());
     busy.setStatusForm(form);
     busy.Timer1.setInterval(40);
-    QTimer::singleShot(150, this, [this] { m_engine->memory().deliver(hex("00040100")); });
     QElapsedTimer clock;
+    // The reply comes after three ticks and 150 ms, whichever is later, however slowly the loop turns.
+    QTimer reply;
+    reply.setInterval(10);
+    connect(&reply, &QTimer::timeout, this, [&] {
+        if (clock.elapsed() >= 150 && form->lines().count(QStringLiteral("Temp ocupado")) >= 3) {
+            reply.stop();
+            m_engine->memory().deliver(hex("00040100"));
+        }
+    });
     clock.start();
+    reply.start();
     QCOMPARE(busy.exec(), int(QDialog::Accepted));
     QCOMPARE(done, 1);
     QVERIFY(clock.elapsed() >= 150);
@@ -431,7 +440,16 @@ void TestCommDialogs::busyWindowCancel() {
     busy.SetCommunication(m_engine.get());
     busy.setStatusForm(form);
     busy.Timer1.setInterval(20);
-    QTimer::singleShot(120, busy.btnCancel, &QPushButton::click);
+    // The click comes after two ticks, however slowly the loop turns.
+    QTimer click;
+    click.setInterval(10);
+    connect(&click, &QTimer::timeout, busy.btnCancel, [&] {
+        if (form->lines().count(QStringLiteral("Temp ocupado")) >= 2) {
+            click.stop();
+            busy.btnCancel->click();
+        }
+    });
+    click.start();
     QCOMPARE(busy.exec(), int(QDialog::Rejected));
     QVERIFY(form->lines().count(QStringLiteral("Temp ocupado")) >= 2);
     QVERIFY(!form->lines().contains(QStringLiteral("Fim de espera temp. ocupado")));
