@@ -137,9 +137,9 @@ void TMainController::createDataModules() {
 
 void TMainController::writeSupportFiles() {
     const QList<FileFailure> failures = WriteSupportFiles(m_paths.dataRoot, m_paths.programTime);
+    // Each reason is the writer's whole message, naming its file.
     for (const FileFailure& failure : failures)
-        m_startMessages.append(Translate(QStringLiteral("Não foi possível escrever o ficheiro %1: %2"))
-                                   .arg(failure.path, failure.reason));
+        m_startMessages.append(failure.reason);
 }
 
 void TMainController::createSessionManager() {
