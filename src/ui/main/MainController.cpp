@@ -21,7 +21,11 @@
 #include "model/files/SupportFiles.h"
 #include "model/files/dmCommon.h"
 #include "model/files/dmPanel4726_2.h"
+#include "model/groups/PropDayNight.h"
 #include "model/groups/PropExpansionModules.h"
+#include "model/groups/PropPanelContact.h"
+#include "model/groups/PropProjectSetting.h"
+#include "model/groups/PropRegionSetting.h"
 #include "model/panel/Panel4726_2.h"
 #include "model/panel/PanelFactory.h"
 #include "model/project/CommonComponent.h"
@@ -370,10 +374,27 @@ void TMainController::ClosePanel() {
     DisconnectIfOpen();
     if (m_session)
         m_session->ReleasePanel(m_shownSession.get());
-    if (m_inspector)
-        m_inspector->SetObject(nullptr);
+    // The inspector lets go of the panel's objects; a project-wide object it shows stays.
+    if (m_inspected && !isProjectWide(m_inspected))
+        inspect(nullptr);
     m_shownSession.reset();
     m_shownPanel.reset();
+}
+
+void TMainController::inspect(TPropBase* object) {
+    m_inspected = object;
+    if (m_inspector)
+        m_inspector->SetObject(object);
+}
+
+bool TMainController::isProjectWide(const TPropBase* object) const {
+    if (object == m_project.get())
+        return true;
+    if (!m_common)
+        return false;
+    const TPropBase* commons[] = {m_common->Contact(), m_common->HolidaySetting(), m_common->ProjectSetting(),
+                                  m_common->RegionSetting()};
+    return std::find(std::begin(commons), std::end(commons), object) != std::end(commons);
 }
 
 void TMainController::EnableCommControls(bool enabled) {
@@ -496,8 +517,7 @@ void TMainController::shutDown() {
             m_session->ForceClose();
         m_session->ReleasePanel(m_shownSession.get());
     }
-    if (m_inspector)
-        m_inspector->SetObject(nullptr);
+    inspect(nullptr);
     m_transfer.reset();
     m_session.reset();
     m_inspector.reset();

@@ -186,6 +186,9 @@ private:
     template <typename F>
     void guarded(F&& step);
 
+    // Every object the inspector shows goes through here, so that the controller knows which one it is.
+    void inspect(TPropBase* object);
+    bool isProjectWide(const TPropBase* object) const;
     void clearStatus();
     void showNothingAndHideInspector();
     void closePanelAndForget();
@@ -233,6 +236,7 @@ private:
     int m_shownPanelId = 0;
     int m_shownPosition = 0;
     int m_initialZone = 0;
+    TPropBase* m_inspected = nullptr;
 
     QQueue<QString> m_pendingMessages;
     QTimer m_idle;

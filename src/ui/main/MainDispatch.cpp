@@ -88,8 +88,7 @@ void TMainController::clearStatus() {
 }
 
 void TMainController::showNothingAndHideInspector() {
-    if (m_inspector)
-        m_inspector->SetObject(nullptr);
+    inspect(nullptr);
     m_shell.setInspectorVisible(false);
 }
 
@@ -132,15 +131,14 @@ void TMainController::ShowPartInInspector(int tab, int code, TPropBase* object) 
     if (m_panelView)
         m_panelView->ShowPage(tab);
     if (m_inspector) {
-        m_inspector->SetObject(object);
+        inspect(object);
         m_inspector->HighlightPanel(m_panelView ? m_panelView->ControlForCode(code) : nullptr);
     }
     PlaceInspector();
 }
 
 void TMainController::placeProjectWide(TPropBase* object) {
-    if (m_inspector)
-        m_inspector->SetObject(object);
+    inspect(object);
     m_shell.placeInspectorProjectWide();
 }
 
@@ -228,16 +226,14 @@ void TMainController::runCommand(int code) {
         m_initialZone =
             settingTextToInt(m_shownPanel->panelSettings()->GetPropText(QStringLiteral("Initial_Zone")));
         ShowBrandPicture();
-        if (m_inspector)
-            m_inspector->SetObject(m_shownPanel->panelSettings());
+        inspect(m_shownPanel->panelSettings());
         PlaceInspector();
         return;
     case cmd::kPanelContact:
         if (!load())
             return;
         ShowBrandPicture();
-        if (m_inspector)
-            m_inspector->SetObject(m_shownPanel->contact());
+        inspect(m_shownPanel->contact());
         PlaceInspector();
         return;
     case cmd::kBanner:
@@ -248,8 +244,7 @@ void TMainController::runCommand(int code) {
             m_panelView->SetBannerLine(2, m_shownPanel->banner()->GetPropText(QStringLiteral("Line_2")));
         }
         ShowBrandPicture();
-        if (m_inspector)
-            m_inspector->SetObject(m_shownPanel->banner());
+        inspect(m_shownPanel->banner());
         PlaceInspector();
         return;
     case cmd::kInputs:
@@ -331,8 +326,7 @@ void TMainController::runCommand(int code) {
             m_panelView->FillZoneList();
             m_panelView->ShowPage(4);
         }
-        if (m_inspector)
-            m_inspector->SetObject(m_shownPanel->GetZone(1));
+        inspect(m_shownPanel->GetZone(1));
         PlaceInspector();
         if (m_inspector)
             m_inspector->ShowObjectCombo(false);
@@ -402,10 +396,9 @@ void TMainController::runCommand(int code) {
             shown->ClearConfiguredNodes();
         return;
     case cmd::kBeforeNodeClick:
-        if (m_inspector) {
+        if (m_inspector)
             m_inspector->CommitEdits();
-            m_inspector->SetObject(nullptr);
-        }
+        inspect(nullptr);
         return;
     case cmd::kCommEnabled:
         EnableCommControls(true);
@@ -521,8 +514,7 @@ void TMainController::runCommand(int code) {
     } else if (between(code, cmd::kZoneFirst, cmd::kZoneFirst + cmd::kZoneLast)) {
         if (!shown)
             return;
-        if (m_inspector)
-            m_inspector->SetObject(shown->GetZone(code - cmd::kZoneFirst));
+        inspect(shown->GetZone(code - cmd::kZoneFirst));
         PlaceInspector();
         if (m_inspector)
             m_inspector->ShowObjectCombo(false);
