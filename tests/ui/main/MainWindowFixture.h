@@ -47,7 +47,8 @@ public:
                 return error;
         }
         paths = programPathsOf(programPath);
-        window = std::make_unique<TForm4726>(paths, withFakes ? fakes.parts() : TMainParts{}, &prompter);
+        window = std::make_unique<TForm4726>(paths, withFakes ? fakes.parts() : TMainParts{},
+                                             customPrompter ? customPrompter : &prompter);
         if (show) {
             window->show();
             if (!QTest::qWaitForWindowExposed(window.get()))
@@ -98,6 +99,8 @@ public:
     QString programPath;
     TProgramPaths paths;
     FakePrompter prompter;
+    // Asks instead of prompter when set before the start.
+    IPrompter* customPrompter = nullptr;
     FakeParts fakes;
     std::unique_ptr<TForm4726> window;
 
