@@ -8,6 +8,7 @@ packages=(
   libxml2-dev libzip-dev libcurl4-openssl-dev libchm-dev fonts-liberation2 fontconfig
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   tftpd-hpa socat poppler-utils unzip zip libxml2-utils xvfb
+  qt6-svg-dev fp-utils xdotool
 )
 
 missing=()
