@@ -96,17 +96,17 @@ if [ "$bench_count" -eq 0 ]; then
 fi
 echo "benchmarks ran"
 
-for f in "${failures[@]}"; do
-  echo "failed: $f"
-done
-# The test count last, so that it closes the run.
 total=$(sed -n 's/.* tests failed out of \([0-9]*\).*/\1/p' "$build/ctest-summary.log" | tail -n 1)
 failed=$(sed -n 's/.* \([0-9]*\) tests failed out of .*/\1/p' "$build/ctest-summary.log" | tail -n 1)
 if [ -z "$total" ] || [ -z "$failed" ]; then
   # ctest ran no tests or died before its summary.
   total=0
   failed=0
-  [ ${#failures[@]} -gt 0 ] || failures+=("ctest summary")
+  fail "ctest gave no summary"
 fi
+for f in "${failures[@]}"; do
+  echo "failed: $f"
+done
+# The test count last, so that it closes the run.
 echo "tests: $((total - failed)) passed, ${failed} failed"
 [ ${#failures[@]} -eq 0 ]
