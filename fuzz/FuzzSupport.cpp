@@ -38,7 +38,7 @@ private:
     QString m_path;
 };
 
-void readRows(RowStore& store, Dataset& ds) {
+void readRows(RowStore& store, Dataset& ds, QStringList& values) {
     std::vector<Dataset*> nested;
     for (const auto& other : store.datasets()) {
         if (other->master() == &ds)
@@ -53,9 +53,10 @@ void readRows(RowStore& store, Dataset& ds) {
             const QString value = ds.field(field);
             // What a report keeps of a long value is the value's beginning.
             require(value.startsWith(ds.fitted(field, value)));
+            values.append(value);
         }
         for (Dataset* child : nested)
-            readRows(store, *child);
+            readRows(store, *child, values);
     }
     require(walked == ds.recordCount());
 }
@@ -86,22 +87,25 @@ QByteArray inputBytes(const uint8_t* data, size_t size) {
     return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
 }
 
-void readEveryRow(RowStore& store) {
+QStringList readEveryRow(RowStore& store) {
     // Walking an open tree has no failure of its own: any throw is a fault.
+    QStringList values;
     try {
         for (const auto& ds : store.datasets()) {
             if (!ds->master())
-                readRows(store, *ds);
+                readRows(store, *ds, values);
         }
     } catch (...) {
         std::abort();
     }
+    return values;
 }
 
 void requireStableWrite(RowStore& store, RowStore& again) {
     try {
         const QByteArray written = store.toXml();
         again.open(writeScratchFile(QStringLiteral("written.xml"), written));
+        require(readEveryRow(again) == readEveryRow(store));
         require(again.toXml() == written);
     } catch (...) {
         std::abort();

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstddef>
 #include <cstdint>
 
@@ -24,11 +25,11 @@ QString writeScratchFile(const QString& name, const QByteArray& bytes);
 QByteArray inputBytes(const uint8_t* data, size_t size);
 
 // Walks every row of every dataset as the views do, nested datasets under each master row, and reads every
-// field; the rows walked must be the rows counted.
-void readEveryRow(RowStore& store);
+// field; the rows walked must be the rows counted. Answers the values in the order walked.
+QStringList readEveryRow(RowStore& store);
 
-// What the store writes must read back, into `again` (a store over the same mapping), as a tree that writes
-// the same bytes again.
+// What the store writes must read back, into `again` (a store over the same mapping), with every value as
+// it was, and as a tree that writes the same bytes again. Walks both trees as readEveryRow does.
 void requireStableWrite(RowStore& store, RowStore& again);
 
 } // namespace q4726::fuzz

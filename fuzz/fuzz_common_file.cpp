@@ -30,7 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::require(!g_module->lastError().isEmpty() && !g_module->isActive());
         return 0;
     }
-    fuzz::readEveryRow(g_module->store());
     fuzz::requireStableWrite(g_module->store(), *g_again);
     fuzz::require(g_module->SetActive(false) && !g_module->isActive());
     return 0;

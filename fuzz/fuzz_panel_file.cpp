@@ -39,7 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     fuzz::require(g_message.isEmpty());
-    fuzz::readEveryRow(g_module->panelStore());
     fuzz::requireStableWrite(g_module->panelStore(), *g_again);
     // Nothing was edited: closing writes nothing and cannot fail.
     fuzz::require(g_module->SetActive(false) && !g_module->isActive());

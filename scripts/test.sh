@@ -47,6 +47,10 @@ if cmake -S fuzz -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_
     language) flags=(-max_len=131072) seeds=("$root/tests/data/language") ;; # past the entry cap
     *) flags=(-max_len=65536 -dict="$root/fuzz/xml.dict") seeds=("$root/tests/data") ;;
     esac
+    # Inputs that once found a fault are among the seeds of every run.
+    if [ -d "$root/fuzz/regressions/$t" ]; then
+      seeds+=("$root/fuzz/regressions/$t")
+    fi
     mkdir -p "$fuzz_build/corpus/$t"
     # The timeout is far above any run's time; -max_len keeps the XML reader's known slow inputs (very many
     # attributes on one element) below it. Leaks are looked for here, unlike in the tests.
