@@ -45,15 +45,19 @@ void readRows(RowStore& store, Dataset& ds, QStringList& values) {
             nested.push_back(other.get());
     }
     const QStringList fields = ds.fieldNames();
+    std::vector<int> widths;
+    for (const QString& field : fields)
+        widths.push_back(ds.fieldWidth(field));
     int walked = 0;
     for (ds.first(); !ds.eof(); ds.next()) {
         ++walked;
         require(ds.recNo() == walked);
-        for (const QString& field : fields) {
-            const QString value = ds.field(field);
+        for (int i = 0; i < int(fields.size()); ++i) {
+            QString value = ds.field(i);
             // What a report keeps of a long value is the value's beginning.
-            require(value.startsWith(ds.fitted(field, value)));
-            values.append(value);
+            if (value.size() > widths[size_t(i)])
+                require(value.startsWith(ds.fitted(fields.at(i), value)));
+            values.append(std::move(value));
         }
         for (Dataset* child : nested)
             readRows(store, *child, values);
