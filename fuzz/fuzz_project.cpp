@@ -12,11 +12,20 @@ namespace {
 
 using Attributes = std::vector<std::pair<QString, QString>>;
 
+// Every name, and the values of the first names: each lookup walks the element's list, and an element with
+// thousands of attributes would make the check, not the code checked, the slow part.
+constexpr qsizetype kValuesLooked = 256;
+
 Attributes attributesOf(const IXMLNode& node) {
     Attributes all;
-    for (const QString& name : node.AttributeNames()) {
-        fuzz::require(node.HasAttribute(name));
-        all.emplace_back(name, node.GetAttribute(name));
+    const QStringList names = node.AttributeNames();
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (i >= kValuesLooked) {
+            all.emplace_back(names.at(i), QString());
+            continue;
+        }
+        fuzz::require(node.HasAttribute(names.at(i)));
+        all.emplace_back(names.at(i), node.GetAttribute(names.at(i)));
     }
     return all;
 }
