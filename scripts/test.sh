@@ -40,6 +40,11 @@ if cmake -S fuzz -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_
   # from stay untouched behind it. What a target trips over is kept under artifacts/.
   rm -rf "$fuzz_build/corpus" "$fuzz_build/artifacts" "$fuzz_build/logs"
   mkdir -p "$fuzz_build/artifacts" "$fuzz_build/logs"
+  # The targets rewrite their input file on every run: in memory where the machine allows, and in one folder
+  # that goes away with the stage even when a target dies.
+  fuzz_tmp_base=/dev/shm
+  [ -d "$fuzz_tmp_base" ] && [ -w "$fuzz_tmp_base" ] || fuzz_tmp_base="${TMPDIR:-/tmp}"
+  fuzz_tmp="$(mktemp -d "$fuzz_tmp_base/q4726-fuzz.XXXXXX")"
   declare -A fuzz_pids=()
   for t in "${fuzz_targets[@]}"; do
     case "$t" in
@@ -54,9 +59,9 @@ if cmake -S fuzz -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_
     mkdir -p "$fuzz_build/corpus/$t"
     # The timeout is far above any run's time; -max_len keeps the XML reader's known slow inputs (very many
     # attributes on one element) below it. Leaks are looked for here, unlike in the tests.
-    ASAN_OPTIONS=detect_leaks=1 "$fuzz_build/fuzz_$t" -runs="$fuzz_runs" -seed=4726 -timeout=10 \
-      -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$fuzz_build/artifacts/$t-" "${flags[@]}" \
-      "$fuzz_build/corpus/$t" "${seeds[@]}" >"$fuzz_build/logs/$t.log" 2>&1 &
+    TMPDIR="$fuzz_tmp" ASAN_OPTIONS=detect_leaks=1 "$fuzz_build/fuzz_$t" -runs="$fuzz_runs" -seed=4726 \
+      -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$fuzz_build/artifacts/$t-" \
+      "${flags[@]}" "$fuzz_build/corpus/$t" "${seeds[@]}" >"$fuzz_build/logs/$t.log" 2>&1 &
     fuzz_pids[$t]=$!
   done
   for t in "${fuzz_targets[@]}"; do
@@ -67,6 +72,7 @@ if cmake -S fuzz -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_
       fail "fuzz_$t (log $fuzz_build/logs/$t.log, input kept in $fuzz_build/artifacts/)"
     fi
   done
+  rm -rf "$fuzz_tmp"
 else
   fail "fuzz build"
 fi
