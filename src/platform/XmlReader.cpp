@@ -376,8 +376,11 @@ std::unique_ptr<XmlDocument> loadXmlFile(const QString& path, qint64 maxBytes) {
     };
     if (file.size() > maxBytes)
         throw tooLarge();
-    // The size is checked again on what was read, since the file may grow meanwhile.
-    const QByteArray bytes = file.read(maxBytes + 1);
+    // The size is checked again on what was read, since the file may grow meanwhile. The buffer follows the
+    // file's size, not the cap's: one of the cap's size on every load is costly under the sanitizers.
+    QByteArray bytes = file.read(qMin(file.size(), maxBytes) + 1);
+    if (bytes.size() <= maxBytes && (file.isSequential() || !file.atEnd()))
+        bytes += file.read(maxBytes + 1 - bytes.size());
     if (bytes.size() > maxBytes)
         throw tooLarge();
     if (file.error() != QFileDevice::NoError)
