@@ -354,6 +354,22 @@ constexpr const char* kTexts[] = {
     "Erro de comunicação. Impossível recuperar informação do painel a partir da BD",
     "Nova tentativa falhada, comunicações abortadas",
     "A tentar desligar. Aguarde...",
+    // 331: property inspector and editors
+    "Propriedades",
+    "Ajuda",
+    "Minimizar",
+    "Maximizar",
+    "(Memo)",
+    "(Hora de Verão)",
+    "Subnet Mask Inválida",
+    "Zero é inválido se um número à direita é maior do que zero!",
+    // 339: about box and numeric entry
+    "Acerca",
+    "Utilitário de Configuração 4726-2",
+    "Nome Programa: ",
+    "Versão: ",
+    "Edição: ",
+    "'%1' is not a valid integer value",
 };
 
 } // namespace
