@@ -189,6 +189,11 @@ TFormObjectInspector::TFormObjectInspector(QWidget* parent) : QWidget(parent) {
                     gridRowChosen(current.row());
             });
     connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { positionEditor(); });
+    // A click on the current row goes into its editor as a click on another row does.
+    connect(m_grid, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (index.row() == m_controller.currentRow() && !editorHasFocus())
+            placeEditor(true);
+    });
 
     createEditors();
 }

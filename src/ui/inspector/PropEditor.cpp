@@ -78,6 +78,7 @@ void TPropBaseEditor::afterAttach() {
     setMaxLength(max > 0 ? max : kNoLimit);
     setText(m_core.OldValues().value(0));
     m_core.AttachText = text();
+    m_synced = text();
     selectAll();
     m_commitOnExit = true;
     Attached();
@@ -117,13 +118,18 @@ bool TPropBaseEditor::Validate(bool showMessages) {
 
 bool TPropBaseEditor::ApplyValue(const QString& text) {
     const bool ok = m_core.ApplyValue(text);
+    m_synced = ok ? text : m_core.CurrentValue();
     notifyWritten(*this, this);
     return ok;
 }
 
 bool TPropBaseEditor::writeIfChanged(const QString& text) {
-    if (!Target() || m_core.AllHold(text))
+    if (!Target())
         return true;
+    if (m_core.AllHold(text)) {
+        m_synced = text;
+        return true;
+    }
     const bool ok = ApplyValue(text);
     if (!ok)
         setText(m_core.CurrentValue());
@@ -133,6 +139,7 @@ bool TPropBaseEditor::writeIfChanged(const QString& text) {
 void TPropBaseEditor::Revert() {
     m_core.Revert();
     setText(m_core.OldValues().value(0));
+    m_synced = text();
     notifyWritten(*this, this);
 }
 
@@ -288,7 +295,7 @@ void TPropStringEditor::Enter() {
 }
 
 void TPropStringEditor::Exit() {
-    if (!Target())
+    if (!Target() || untouched())
         return;
     const QString value = committedText();
     if (value != text())
@@ -314,7 +321,7 @@ bool TPropIntegerEditor::KeyDown(QKeyEvent* event) {
 
 void TPropIntegerEditor::Exit() {
     TPropBase* t = Target();
-    if (!t)
+    if (!t || untouched())
         return;
     const QString value = committedText();
     if (value != text())
@@ -360,6 +367,7 @@ void TPropNameEditor::Exit() {
         m_core.AttachText = newName;
         writeSetting(t, PropName(), newName);
         setText(m_core.CurrentValue());
+        m_synced = text();
         notifyWritten(*this, this);
         if (t->OnEditDone)
             t->OnEditDone(t, PropName());
@@ -425,7 +433,7 @@ bool TPropSerialNumberEditor::KeyDown(QKeyEvent* event) {
 
 void TPropSerialNumberEditor::Exit() {
     TPropBase* t = Target();
-    if (!t)
+    if (!t || untouched())
         return;
     const QString value = committedText();
     if (value != text())
@@ -469,7 +477,7 @@ void TPropHexEditor::Exit() {
 
 void TPropHexEditor::commitChecked() {
     TPropBase* t = Target();
-    if (!t)
+    if (!t || untouched())
         return;
     const QString value = committedText();
     if (value != text())
@@ -505,7 +513,7 @@ void TPropCIDEditor::KeyUp(QKeyEvent*) {
 }
 
 void TPropCIDEditor::Exit() {
-    if (!Target())
+    if (!Target() || untouched())
         return;
     const QString value = committedText();
     if (m_core.AllHold(value))

@@ -96,6 +96,9 @@ protected:
     virtual void Attached() {}
     // The text with the filter applied, as it is committed.
     QString committedText() const;
+    // Whether the text is still the one last read from or written to the objects: leaving then commits
+    // nothing, so a stored value that the filter would not let in stays as it is.
+    bool untouched() const { return text() == m_synced; }
     // Writes text when it differs from the target's value; false when a write failed.
     bool writeIfChanged(const QString& text);
 
@@ -108,6 +111,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
     TPropEditCore m_core;
+    QString m_synced;
 
 private:
     void afterAttach();
