@@ -56,8 +56,16 @@ struct InspectorWindow {
         TPropBase* o = object(objectName);
         if (!o)
             return false;
-        if (inspector->shownObject() != o)
+        if (inspector->shownObject() != o) {
             inspector->SetObject(o);
+            // Painted, as the user sees the rows before choosing one: some getters set the limits of others.
+            window->grab();
+        }
+        return clickRow(setting);
+    }
+
+    // Clicks the row of the shown object's setting, as the user chooses a row.
+    bool clickRow(const QString& setting) {
         const int row = inspector->controller().model()->rowOf(setting);
         if (row < 0)
             return false;

@@ -210,6 +210,7 @@ private slots:
     void showingNoneEmptiesTheRows() {
         QVERIFY(m_w->select(QStringLiteral("PANEL"), QStringLiteral("Panel_Name")));
         m_w->inspector->SetObject(nullptr);
+        QCoreApplication::processEvents();
         QCOMPARE(m_w->inspector->grid()->model()->rowCount(), 0);
         QVERIFY(!m_w->placed());
         QCOMPARE(m_w->inspector->objectCombo()->count(), 0);

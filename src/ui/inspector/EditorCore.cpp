@@ -478,9 +478,13 @@ void MaskBuffer::backspace() {
 }
 
 void MaskBuffer::erase() {
-    const int at = nextEditable(m_cursor);
-    if (at < size())
-        m_slots[size_t(at)].digit = QChar();
+    // The digits after the cursor move one position to the left, as in a masked edit.
+    int at = nextEditable(m_cursor);
+    while (at < size()) {
+        const int next = nextEditable(at + 1);
+        m_slots[size_t(at)].digit = next < size() ? m_slots[size_t(next)].digit : QChar();
+        at = next;
+    }
 }
 
 void MaskBuffer::setCursor(int pos) {

@@ -162,6 +162,7 @@ public:
     // Types a digit at the cursor and moves on; false (nothing changes) for another character or at the end.
     bool type(QChar c);
     void backspace();
+    // Clears the position at the cursor; the digits after it move one position to the left.
     void erase();
     // Puts the cursor on the first position at or after pos that takes a digit.
     void setCursor(int pos);

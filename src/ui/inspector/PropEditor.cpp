@@ -56,7 +56,6 @@ void notifyWritten(TPropEditor& editor, QWidget* sender) {
 // ----------------------------------------------------------------------------------------
 
 TPropBaseEditor::TPropBaseEditor(QWidget* parent) : QLineEdit(parent) {
-    setMaxLength(kNoLimit);
     // Dropped text would bypass the character filter.
     setAcceptDrops(false);
     for (int c = 32; c <= 255; ++c)
@@ -74,8 +73,6 @@ void TPropBaseEditor::SetTarget(TPropBase* object) {
 }
 
 void TPropBaseEditor::afterAttach() {
-    const int max = m_core.MaxLength();
-    setMaxLength(max > 0 ? max : kNoLimit);
     setText(m_core.OldValues().value(0));
     m_core.AttachText = text();
     m_synced = text();
@@ -157,11 +154,30 @@ QString TPropBaseEditor::committedText() const {
     return f ? filterText(f, text()) : text();
 }
 
+qsizetype TPropBaseEditor::room() const {
+    const int max = m_core.MaxLength();
+    if (max <= 0)
+        return kNoLimit;
+    return std::max<qsizetype>(0, max - (text().size() - selectedText().size()));
+}
+
 void TPropBaseEditor::pasteFiltered(const QString& pasted) {
     if (isReadOnly())
         return;
     const CharFilter f = Filter();
-    insert(f ? filterText(f, pasted) : pasted);
+    insert((f ? filterText(f, pasted) : pasted).left(room()));
+}
+
+void TPropBaseEditor::inputMethodEvent(QInputMethodEvent* event) {
+    const CharFilter f = Filter();
+    if (!f || event->commitString().isEmpty()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent filtered(event->preeditString(), event->attributes());
+    filtered.setCommitString(filterText(f, event->commitString()).left(room()), event->replacementStart(),
+                             event->replacementLength());
+    QLineEdit::inputMethodEvent(&filtered);
 }
 
 bool TPropBaseEditor::KeyDown(QKeyEvent* event) {
@@ -206,18 +222,21 @@ void TPropBaseEditor::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const CharFilter f = Filter();
-    if (f && isTypedChar(event->text())) {
+    if (isTypedChar(event->text()) && !isReadOnly()) {
         const QChar typed = event->text().at(0);
-        const TypedChar verdict = f(typed);
+        const TypedChar verdict = f ? f(typed) : TypedChar{TypedChar::Insert, typed};
         if (verdict.action != TypedChar::Insert) {
             if (verdict.action == TypedChar::Beep)
                 beep();
             event->accept();
             return;
         }
+        if (verdict.ch.unicode() >= 32 && room() <= 0) {
+            event->accept();
+            return;
+        }
         if (verdict.ch != typed) {
-            if (!isReadOnly())
-                insert(QString(verdict.ch));
+            insert(QString(verdict.ch));
             event->accept();
             return;
         }
@@ -893,7 +912,24 @@ void TPropEnumEditor::hidePopup() {
 }
 
 bool TPropEnumEditor::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != view() || event->type() != QEvent::KeyPress || !OnPrevRow)
+    if (watched != view() || !OnPrevRow)
+        return QComboBox::eventFilter(watched, event);
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The list's own handling of these keys (Enter chooses and closes) is replaced by the editor's.
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+        case Qt::Key_Space:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            event->accept();
+            return true;
+        default:
+            return QComboBox::eventFilter(watched, event);
+        }
+    }
+    if (event->type() != QEvent::KeyPress)
         return QComboBox::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     switch (key->key()) {

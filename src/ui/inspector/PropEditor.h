@@ -101,6 +101,9 @@ protected:
     bool untouched() const { return text() == m_synced; }
     // Writes text when it differs from the target's value; false when a write failed.
     bool writeIfChanged(const QString& text);
+    // How many more characters typing or pasting may add; the setting's maximum length limits what is typed,
+    // never a stored value that is shown.
+    qsizetype room() const;
 
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -109,6 +112,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
     TPropEditCore m_core;
     QString m_synced;
