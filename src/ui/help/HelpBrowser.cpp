@@ -17,8 +17,7 @@ namespace {
 // The help file's path with its name matched without regard to case, as the system's own names are.
 QString existingPath(const QString& path) {
     const QFileInfo info(path);
-    const QString found = findEntryIgnoringCase(info.path(), info.fileName());
-    return found.isEmpty() ? path : QFileInfo(info.path() + QLatin1Char('/') + found).filePath();
+    return pathIgnoringCase(info.path(), info.fileName());
 }
 
 QString decodeHtml(const QByteArray& bytes) {
