@@ -210,6 +210,8 @@ private slots:
         w.window->grab();
         QCoreApplication::processEvents();
         QCOMPARE(pane->navigations(), navigations + 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QVERIFY(w.window->grab().save(QStringLiteral(Q4726_BUILD_DIR "/inspector_help.png")));
     }
 };
 
