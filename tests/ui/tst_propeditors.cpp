@@ -172,6 +172,17 @@ private slots:
                                                << "CUPassword" << false << "1234"
                                                << "1234"
                                                << "1234" << QString() << 0;
+        QTest::newRow("control-unit password too short") << "PANEL"
+                                                         << "Password"
+                                                         << "CUPassword" << false << "12"
+                                                         << "0746"
+                                                         << "0746"
+                                                         << "A password deve ter 4 dígitos" << 0;
+        QTest::newRow("control-unit password digits only") << "PANEL"
+                                                           << "Password"
+                                                           << "CUPassword" << true << "12ab34"
+                                                           << "1234"
+                                                           << "1234" << QString() << 0;
     }
     void textEditors() {
         QFETCH(QString, object);
@@ -214,6 +225,24 @@ private slots:
                      QStringList{setting + QLatin1Char('=') + stored});
         }
         target->OnValidate = nullptr;
+    }
+
+    void editDoneFollowsOnlyACommitThatPassed() {
+        QStringList done;
+        TPropBase* panel = m_w->object(QStringLiteral("PANEL"));
+        panel->OnEditDone = [&done](TPropBase*, const QString& name) { done << name; };
+        QLineEdit* id = selectLine(QStringLiteral("PANEL"), QStringLiteral("Panel_ID"));
+        QTest::keyClicks(id, QStringLiteral("50"));
+        m_w->inspector->CommitEdits();
+        QVERIFY(done.isEmpty());
+        id->selectAll();
+        QTest::keyClicks(id, QStringLiteral("5"));
+        m_w->inspector->CommitEdits();
+        QCOMPARE(done, QStringList{"Panel_ID"});
+        QLineEdit* name = selectLine(QStringLiteral("PANEL"), QStringLiteral("Panel_Name"));
+        QTest::keyClicks(name, QStringLiteral("Sul"));
+        m_w->leave();
+        QCOMPARE(done, (QStringList{"Panel_ID", "Panel_Name"}));
     }
 
     void passwordsAreMaskedInTheTextEditor() {

@@ -213,9 +213,7 @@ void TFormObjectInspector::createEditors() {
         editor->OnWritten = [this](QWidget*) { m_controller.model()->valuesChanged(); };
         m_editors[id] = editor;
     };
-    auto* integer = new TPropIntegerEditor(host);
-    integer->OnError = [this](QWidget*, const QString& text) { reportError(text); };
-    add(EditorId::Integer, integer, "PropIntegerEditor");
+    add(EditorId::Integer, new TPropIntegerEditor(host), "PropIntegerEditor");
     add(EditorId::String, new TPropStringEditor(host), "PropStringEditor");
     auto* enumeration = new TPropEnumEditor(host);
     enumeration->OnTranslate = [](const QString& caption) { return Translate(caption); };
@@ -232,26 +230,23 @@ void TFormObjectInspector::createEditors() {
     add(EditorId::SubnetMask, mask, "PropFrameSubnetMask");
     add(EditorId::Telephone, new TPropPhoneEditor(host), "PropPhoneEditor");
     add(EditorId::DialString, new TPropModemPhoneEditor(host), "PropModemPhoneEditor");
-    auto* hex = new TPropHexEditor(false, host);
-    hex->OnError = [this](QWidget*, const QString& text) { reportError(text); };
-    add(EditorId::Hex, hex, "PropHexEditor");
-    auto* hexZ = new TPropHexEditor(true, host);
-    hexZ->OnError = [this](QWidget*, const QString& text) { reportError(text); };
-    add(EditorId::HexZ, hexZ, "PropHexZEditor");
+    add(EditorId::Hex, new TPropHexEditor(false, host), "PropHexEditor");
+    add(EditorId::HexZ, new TPropHexEditor(true, host), "PropHexZEditor");
     add(EditorId::Date, new TPropDatePicker(host), "PropDatePicker");
     auto* coder = new TPropFrameCoder(host);
     coder->OnError = [this](QWidget*, const QString& text) { reportError(text); };
     add(EditorId::Coder, coder, "PropFrameCoder");
-    auto* digits = new TPropCIDEditor(host);
-    digits->OnError = [this](QWidget*, const QString& text) { reportError(text); };
-    add(EditorId::Digits, digits, "PropCIDEditor");
+    add(EditorId::Digits, new TPropCIDEditor(host), "PropCIDEditor");
     add(EditorId::CentredString, new TPropCentredStringEditor(host), "PropCentredStringEditor");
     auto* daylight = new TPropStringEditor(host);
     daylight->setReadOnly(true);
     add(EditorId::DaylightSaving, daylight, "PropDaylightSavingEditor");
-    auto* serial = new TPropSerialNumberEditor(host);
-    serial->OnError = [this](QWidget*, const QString& text) { reportError(text); };
-    add(EditorId::SerialNumber, serial, "PropSerialNumberEditor");
+    add(EditorId::SerialNumber, new TPropSerialNumberEditor(host), "PropSerialNumberEditor");
+    // Every failed check of a text editor reaches the owner's error handler.
+    for (auto& [id, editor] : m_editors) {
+        if (auto* text = dynamic_cast<TPropBaseEditor*>(editor))
+            text->OnError = [this](QWidget*, const QString& message) { reportError(message); };
+    }
 }
 
 TPropEditor* TFormObjectInspector::editor(EditorId id) const {

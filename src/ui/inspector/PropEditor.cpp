@@ -319,6 +319,10 @@ void TPropStringEditor::Exit() {
     const QString value = committedText();
     if (value != text())
         setText(value);
+    // A text outside the setting's lengths (a control-unit password of other than four digits) is refused
+    // before it is written.
+    if (!m_core.AllHold(value) && !Validate(true))
+        return;
     writeIfChanged(value);
 }
 
@@ -366,9 +370,13 @@ void TPropNameEditor::Exit() {
     TPropBase* t = Target();
     if (!t)
         return;
+    const QString before = m_core.CurrentValue();
     TPropStringEditor::Exit();
-    if (!OnRename)
+    if (!OnRename) {
+        if (m_core.CurrentValue() != before && t->OnEditDone)
+            t->OnEditDone(t, PropName());
         return;
+    }
     struct Reattach {
         QPointer<TPropBase> object;
         TPropBase::ValidateHandler handler;

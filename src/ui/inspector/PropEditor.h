@@ -123,7 +123,7 @@ private:
     bool m_commitOnExit = false;
 };
 
-// Free text of the setting's allowed characters; written when the focus leaves.
+// Free text of the setting's allowed characters, within its lengths; written when the focus leaves.
 class TPropStringEditor : public TPropBaseEditor {
 public:
     explicit TPropStringEditor(QWidget* parent = nullptr);
