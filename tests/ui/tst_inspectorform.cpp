@@ -231,6 +231,38 @@ private slots:
         QCOMPARE(editor->text(), QStringLiteral("Ana Silva"));
     }
 
+    void deactivatingTheWindowCommitsTheEditor() {
+        QLineEdit* editor = nullptr;
+        QVERIFY(m_w->select(QStringLiteral("Panel_Contact"), QStringLiteral("City")));
+        editor = qobject_cast<QLineEdit*>(m_w->placed());
+        QTest::keyClicks(editor, QStringLiteral("Faro"));
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QCOMPARE(m_w->field("dsPanel", QString(), "City"), QStringLiteral("Faro"));
+    }
+
+    void helpPaneMinimisesRestoresAndFloats() {
+        m_w->inspector->SetObject(m_w->object(QStringLiteral("PANEL")));
+        QWidget* panel = m_w->inspector->findChild<QWidget*>(QStringLiteral("pnlHelp"));
+        QVERIFY(panel);
+        m_w->inspector->findChild<QToolButton*>(QStringLiteral("sbMinimize"))->click();
+        QCOMPARE(panel->height(), panel->minimumHeight());
+        m_w->inspector->findChild<QToolButton*>(QStringLiteral("sbMaxRestore"))->click();
+        QVERIFY(panel->height() > panel->minimumHeight());
+        TFormWebHelp* pane = m_w->inspector->helpPane();
+        pane->SetDocked(false);
+        QVERIFY(pane->isWindow());
+        QCOMPARE(pane->hitTestThreshold(), 100);
+        pane->SetDocked(true);
+        QVERIFY(!pane->isWindow());
+        QCOMPARE(pane->parentWidget(), panel);
+        QCOMPARE(pane->hitTestThreshold(), 15);
+        m_w->inspector->ShowHelpPane(false);
+        QVERIFY(!panel->isVisible());
+    }
+
     void checkBoxRowsToggleByClickAndSpace() {
         TPropBase* panel = m_w->object(QStringLiteral("PANEL"));
         panel->SetEditorKind(QStringLiteral("Resound_Sounder"), 15);

@@ -706,8 +706,14 @@ private slots:
     void daylightSavingRowShowsItsText() {
         TPropBase* contact = m_w->object(QStringLiteral("Panel_Contact"));
         contact->SetEditorKind(QStringLiteral("Country"), 14);
+        const QByteArray before = fileBytes(m_w->panel.panelPath());
         QLineEdit* editor = selectLine(QStringLiteral("Panel_Contact"), QStringLiteral("Country"));
         QVERIFY(editor && editor->isReadOnly());
+        QCOMPARE(editor->text(), QStringLiteral("(Hora de Verão)"));
+        m_w->inspector->CommitEdits();
+        m_w->inspector->CancelEdits();
+        m_w->leave();
+        QCOMPARE(fileBytes(m_w->panel.panelPath()), before);
         QCOMPARE(editor->text(), QStringLiteral("(Hora de Verão)"));
         PropertyRowsModel& model = *m_w->inspector->controller().model();
         QCOMPARE(model.data(model.index(model.rowOf(QStringLiteral("Country")), 1)).toString(),

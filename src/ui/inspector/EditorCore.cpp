@@ -5,8 +5,7 @@
 
 namespace q4726 {
 
-// --- reading and writing
-// ------------------------------------------------------------------------------------
+// --- reading and writing -----------------------------------------------------------------------------------
 
 bool writeSetting(TPropBase* object, const QString& propName, const QString& text) {
     if (!object)
@@ -124,8 +123,7 @@ int TPropEditCore::MaxLength() const {
     return t ? std::max(0, t->GetMaxLength(m_propName, 0)) : 0;
 }
 
-// --- characters
-// ---------------------------------------------------------------------------------------------
+// --- characters --------------------------------------------------------------------------------------------
 
 namespace {
 
@@ -208,8 +206,7 @@ QString filterText(const CharFilter& filter, const QString& text) {
     return out;
 }
 
-// --- checks
-// -------------------------------------------------------------------------------------------------
+// --- checks ------------------------------------------------------------------------------------------------
 
 qint32 textAsNumber(const QString& text) {
     try {
@@ -317,8 +314,7 @@ CoderCheck checkCoderZeroTail(const std::array<QString, 4>& fields) {
     return check;
 }
 
-// --- times and dates
-// ----------------------------------------------------------------------------------------
+// --- times and dates ---------------------------------------------------------------------------------------
 
 std::optional<QTime> parseTimeText(const QString& text) {
     const QString t = text.trimmed();
@@ -350,8 +346,7 @@ std::optional<QDate> parseDateText(const QString& text) {
     return std::nullopt;
 }
 
-// --- edit masks
-// ---------------------------------------------------------------------------------------------
+// --- edit masks --------------------------------------------------------------------------------------------
 
 MaskBuffer MaskBuffer::fromPattern(const char* pattern) {
     // '0' a required digit, '9' an optional one, anything else a literal.
@@ -516,8 +511,7 @@ void MaskBuffer::end() {
     m_cursor = last < 0 ? nextEditable(0) : nextEditable(last + 1);
 }
 
-// --- editor choice
-// ------------------------------------------------------------------------------------------
+// --- editor choice -----------------------------------------------------------------------------------------
 
 EditorId editorFor(uint8_t editorKind, SettingKind type) {
     switch (editorKind & 0x7F) {

@@ -64,8 +64,7 @@ bool writeSetting(TPropBase* object, const QString& propName, const QString& tex
 // Reads one setting as text; empty when it cannot be read.
 QString readSetting(TPropBase* object, const QString& propName);
 
-// --- characters
-// ---------------------------------------------------------------------------------------------
+// --- characters --------------------------------------------------------------------------------------------
 
 // What a text editor does with one typed character.
 struct TypedChar {
@@ -91,8 +90,7 @@ CharFilter cidCharFilter();
 // committed pass through this, so they hold only what typing could have produced.
 QString filterText(const CharFilter& filter, const QString& text);
 
-// --- checks
-// -------------------------------------------------------------------------------------------------
+// --- checks ------------------------------------------------------------------------------------------------
 
 // The integer editor's checks of an entry: the value range (codes 1 and 2), then the length (code 0). The
 // text read as a decimal number, or 0 when it is none. -1 when the entry passes.
@@ -124,8 +122,7 @@ CoderCheck checkCoderZeroTail(const std::array<QString, 4>& fields);
 // Text to int the editors' way: a decimal number, or 0 when it is none.
 qint32 textAsNumber(const QString& text);
 
-// --- times and dates
-// ----------------------------------------------------------------------------------------
+// --- times and dates ---------------------------------------------------------------------------------------
 
 // A stored time of day: "H:mm" or "HH:mm" (hours 0 to 23, minutes 0 to 59), surrounding blanks ignored.
 // Nothing for anything else, such as "", "24:00" or "9.00".
@@ -134,8 +131,7 @@ std::optional<QTime> parseTimeText(const QString& text);
 // United States number format) or a date in the short date format of the locale.
 std::optional<QDate> parseDateText(const QString& text);
 
-// --- edit masks
-// ---------------------------------------------------------------------------------------------
+// --- edit masks --------------------------------------------------------------------------------------------
 
 // An edit mask of digit positions (required or optional) and literal characters that are saved with the text.
 // Positions not typed yet are blanks.
@@ -185,8 +181,7 @@ private:
     int m_cursor = 0;
 };
 
-// --- editor choice
-// ------------------------------------------------------------------------------------------
+// --- editor choice -----------------------------------------------------------------------------------------
 
 // The in-place editors of the inspector, one per editor kind.
 enum class EditorId : uint8_t {

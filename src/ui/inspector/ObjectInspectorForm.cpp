@@ -238,9 +238,7 @@ void TFormObjectInspector::createEditors() {
     add(EditorId::Coder, coder, "PropFrameCoder");
     add(EditorId::Digits, new TPropCIDEditor(host), "PropCIDEditor");
     add(EditorId::CentredString, new TPropCentredStringEditor(host), "PropCentredStringEditor");
-    auto* daylight = new TPropStringEditor(host);
-    daylight->setReadOnly(true);
-    add(EditorId::DaylightSaving, daylight, "PropDaylightSavingEditor");
+    add(EditorId::DaylightSaving, new TPropDaylightSavingEditor(host), "PropDaylightSavingEditor");
     add(EditorId::SerialNumber, new TPropSerialNumberEditor(host), "PropSerialNumberEditor");
     // Every failed check of a text editor reaches the owner's error handler.
     for (auto& [id, editor] : m_editors) {
@@ -282,8 +280,7 @@ void TFormObjectInspector::reportError(const QString& message) {
         Qt::QueuedConnection);
 }
 
-// --- showing an object
-// --------------------------------------------------------------------------------------
+// --- showing an object -------------------------------------------------------------------------------------
 
 void TFormObjectInspector::SetObject(TPropBase* object) {
     const bool focus = focusInside();
@@ -331,8 +328,7 @@ void TFormObjectInspector::RefreshRows() {
     m_controller.RefreshRows();
 }
 
-// --- commits
-// ------------------------------------------------------------------------------------------------
+// --- commits -----------------------------------------------------------------------------------------------
 
 void TFormObjectInspector::CommitEdits() {
     for (auto& [id, editor] : m_editors) {
@@ -356,8 +352,7 @@ void TFormObjectInspector::CancelEdits() {
     }
 }
 
-// --- editors
-// ------------------------------------------------------------------------------------------------
+// --- editors -----------------------------------------------------------------------------------------------
 
 void TFormObjectInspector::hideEditors() {
     for (auto& [id, editor] : m_editors)
@@ -415,8 +410,6 @@ void TFormObjectInspector::placeEditor(bool focus) {
         e->OnNextRow = [this](QWidget*) { MoveDown(); };
     }
     e->AttachList(m_controller.selection(), name);
-    if (id == EditorId::DaylightSaving)
-        static_cast<TPropStringEditor*>(e)->setText(Translate(QStringLiteral("(Hora de Verão)")));
     m_placed = e;
     m_placedId = id;
     positionEditor();
@@ -470,8 +463,7 @@ void TFormObjectInspector::buttonClicked() {
         static_cast<TPropCentredStringEditor*>(m_placed)->Centre();
 }
 
-// --- rows
-// ---------------------------------------------------------------------------------------------------
+// --- rows --------------------------------------------------------------------------------------------------
 
 void TFormObjectInspector::syncGrid(int row) {
     m_syncing = true;
@@ -595,8 +587,7 @@ void TFormObjectInspector::closeEvent(QCloseEvent* event) {
     event->ignore();
 }
 
-// --- help
-// ---------------------------------------------------------------------------------------------------
+// --- help --------------------------------------------------------------------------------------------------
 
 void TFormObjectInspector::ShowHelpText(const QString& address) {
     m_help->ShowPage(address);

@@ -52,8 +52,7 @@ void notifyWritten(TPropEditor& editor, QWidget* sender) {
 
 } // namespace
 
-// --- TPropBaseEditor
-// ----------------------------------------------------------------------------------------
+// --- TPropBaseEditor ---------------------------------------------------------------------------------------
 
 TPropBaseEditor::TPropBaseEditor(QWidget* parent) : QLineEdit(parent) {
     // Dropped text would bypass the character filter.
@@ -290,8 +289,7 @@ void TPropBaseEditor::mouseReleaseEvent(QMouseEvent* event) {
     QLineEdit::mouseReleaseEvent(event);
 }
 
-// --- TPropStringEditor
-// --------------------------------------------------------------------------------------
+// --- TPropStringEditor -------------------------------------------------------------------------------------
 
 TPropStringEditor::TPropStringEditor(QWidget* parent) : TPropBaseEditor(parent) {}
 
@@ -326,8 +324,7 @@ void TPropStringEditor::Exit() {
     writeIfChanged(value);
 }
 
-// --- TPropIntegerEditor
-// -------------------------------------------------------------------------------------
+// --- TPropIntegerEditor ------------------------------------------------------------------------------------
 
 TPropIntegerEditor::TPropIntegerEditor(QWidget* parent) : TPropStringEditor(parent) {}
 
@@ -361,8 +358,7 @@ void TPropIntegerEditor::Exit() {
         t->OnEditDone(t, PropName());
 }
 
-// --- TPropNameEditor
-// ----------------------------------------------------------------------------------------
+// --- TPropNameEditor ---------------------------------------------------------------------------------------
 
 TPropNameEditor::TPropNameEditor(QWidget* parent) : TPropStringEditor(parent) {}
 
@@ -403,8 +399,7 @@ void TPropNameEditor::Exit() {
     }
 }
 
-// --- TPropMemoEditor
-// ----------------------------------------------------------------------------------------
+// --- TPropMemoEditor ---------------------------------------------------------------------------------------
 
 TPropMemoEditor::TPropMemoEditor(QWidget* parent) : TPropBaseEditor(parent) {
     setReadOnly(true);
@@ -443,8 +438,19 @@ void TPropMemoEditor::OpenMemo() {
     ApplyValue(TFormMemo::joinLines(dialog.Memo->toPlainText()));
 }
 
-// --- TPropSerialNumberEditor
-// --------------------------------------------------------------------------------
+// --- TPropDaylightSavingEditor -----------------------------------------------------------------------------
+
+TPropDaylightSavingEditor::TPropDaylightSavingEditor(QWidget* parent) : TPropBaseEditor(parent) {
+    setReadOnly(true);
+    setText(Translate(QStringLiteral("(Hora de Verão)")));
+}
+
+void TPropDaylightSavingEditor::Attached() {
+    setText(Translate(QStringLiteral("(Hora de Verão)")));
+    m_core.AttachText = text();
+}
+
+// --- TPropSerialNumberEditor -------------------------------------------------------------------------------
 
 TPropSerialNumberEditor::TPropSerialNumberEditor(QWidget* parent) : TPropStringEditor(parent) {}
 
@@ -562,8 +568,7 @@ void TPropCentredStringEditor::Centre() {
     writeIfChanged(centred);
 }
 
-// --- TPropMaskEditor
-// ----------------------------------------------------------------------------------------
+// --- TPropMaskEditor ---------------------------------------------------------------------------------------
 
 TPropMaskEditor::TPropMaskEditor(MaskBuffer mask, QChar secret, QWidget* parent)
     : QLineEdit(parent), m_mask(std::move(mask)), m_secret(secret) {
@@ -712,8 +717,7 @@ TPropNumericPasswordEditor::TPropNumericPasswordEditor(QWidget* parent)
 TPropPhoneEditor::TPropPhoneEditor(QWidget* parent)
     : TPropMaskEditor(MaskBuffer::telephone(), QChar(), parent) {}
 
-// --- pickers
-// ------------------------------------------------------------------------------------------------
+// --- pickers -----------------------------------------------------------------------------------------------
 
 TPropDateTimePicker::TPropDateTimePicker(QWidget* parent) : QDateTimeEdit(parent) {
     connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] { onChanged(); });
@@ -796,8 +800,7 @@ void TPropDatePicker::ShowStored(const QString& stored) {
     setDate(parseDateText(stored).value_or(QDate::currentDate()));
 }
 
-// --- TPropEnumEditor
-// ----------------------------------------------------------------------------------------
+// --- TPropEnumEditor ---------------------------------------------------------------------------------------
 
 TPropEnumEditor::TPropEnumEditor(QWidget* parent) : QComboBox(parent) {
     setEditable(false);

@@ -40,8 +40,7 @@ public:
     EditorEvent OnWritten;
 };
 
-// --- single-line text editors
-// -------------------------------------------------------------------------------
+// --- single-line text editors ------------------------------------------------------------------------------
 
 // The common machinery of the text editors: a line edit whose typed and pasted characters pass the editor's
 // filter, with the attach, write and revert steps of TPropEditCore.
@@ -179,6 +178,16 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 
+// A read-only cell showing "(Hora de Verão)"; its daylight-saving dialog is not part of this program.
+class TPropDaylightSavingEditor : public TPropBaseEditor {
+public:
+    explicit TPropDaylightSavingEditor(QWidget* parent = nullptr);
+    bool IsTextEditor() const override { return false; }
+
+protected:
+    void Attached() override;
+};
+
 // Digits; ten '0' characters mean no serial number. Checked, then written, when the focus leaves.
 class TPropSerialNumberEditor : public TPropStringEditor {
 public:
@@ -235,8 +244,7 @@ public:
     void Centre();
 };
 
-// --- masked editors
-// -----------------------------------------------------------------------------------------
+// --- masked editors ----------------------------------------------------------------------------------------
 
 // A masked edit: digits fill the mask's positions, blanks show '_'. Only a complete entry is written, on the
 // key release that completes it or changes it; leaving an incomplete entry puts the remembered value back.
@@ -290,8 +298,7 @@ public:
     explicit TPropPhoneEditor(QWidget* parent = nullptr);
 };
 
-// --- pickers
-// ------------------------------------------------------------------------------------------------
+// --- pickers -----------------------------------------------------------------------------------------------
 
 // A picker that writes every change of the shown value at once.
 class TPropDateTimePicker : public QDateTimeEdit, public TPropEditor {
@@ -338,8 +345,7 @@ protected:
     void ShowStored(const QString& stored) override;
 };
 
-// --- enumerations
-// -------------------------------------------------------------------------------------------
+// --- enumerations ------------------------------------------------------------------------------------------
 
 // A drop-down list of the setting's values, hidden ones left out, sorted when the setting is marked. Every
 // change of the selection is written; while the list is open, Up and Down browse with the object's validation
