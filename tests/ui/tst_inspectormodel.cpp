@@ -218,6 +218,26 @@ private slots:
         QCOMPARE(controller.recounts(), 2);
     }
 
+    void aBurstOfLayoutChangesIsCountedOnce() {
+        TPropBase* panel = m_panel.object(QStringLiteral("PANEL"));
+        InspectorController controller;
+        controller.SetObject(panel);
+        const int rows = controller.rowCount();
+        const int runs = controller.idleTask().runs();
+        panel->HideProperty(QStringLiteral("Device_LED"));
+        panel->HideProperty(QStringLiteral("Network_Class"));
+        panel->ShowProperty(QStringLiteral("Network_Class"), true);
+        panel->HideProperty(QStringLiteral("Revision"));
+        QCOMPARE(controller.rowCount(), rows);
+        QCoreApplication::processEvents();
+        QCOMPARE(controller.idleTask().runs(), runs + 1);
+        QCOMPARE(controller.recounts(), 1);
+        QCOMPARE(controller.rowCount(), rows - 2);
+        // The host may run the recount itself; with nothing pending it does nothing.
+        QVERIFY(!controller.RefreshRows());
+        QCOMPARE(controller.recounts(), 1);
+    }
+
     void recountKeepsTheCurrentSetting() {
         TPropBase* panel = m_panel.object(QStringLiteral("PANEL"));
         InspectorController controller;
