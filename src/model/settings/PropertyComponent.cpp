@@ -377,6 +377,10 @@ QString TPropBase::GetEnumCaption(const QString& name, const QString& value) {
     return result;
 }
 
+bool TPropBase::HasEnumCaption(const QString& name, const QString& value) const {
+    return m_valueCaptions.contains(name + QLatin1Char('-') + value);
+}
+
 QString TPropBase::EnumValueFromCaption(const QString& name, const QString& caption) const {
     for (const auto& [key, text] : m_valueCaptions.entries()) {
         const qsizetype dash = key.indexOf(QLatin1Char('-'));

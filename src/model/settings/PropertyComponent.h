@@ -141,6 +141,8 @@ public:
     QString GetCaption(const QString& name);
     void SetEnumCaption(const QString& name, const QString& value, const QString& caption);
     QString GetEnumCaption(const QString& name, const QString& value);
+    // Whether a caption is registered for the value; registers nothing.
+    bool HasEnumCaption(const QString& name, const QString& value) const;
     QString EnumValueFromCaption(const QString& name, const QString& caption) const;
     void SetEditorKind(const QString& name, uint8_t kind);
     uint8_t GetEditorKind(const QString& name) const;

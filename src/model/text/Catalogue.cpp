@@ -486,6 +486,22 @@ constexpr const char* kTexts[] = {
     "QMH-AFx",
     "QMH-AFx-FB",
     "QMH-AFx-SC",
+    // property inspector and editors
+    "Propriedades",
+    "Ajuda",
+    "Minimizar",
+    "Maximizar",
+    "(Memo)",
+    "(Hora de Verão)",
+    "Subnet Mask Inválida",
+    "Zero é inválido se um número à direita é maior do que zero!",
+    // 339: about box and numeric entry
+    "Acerca",
+    "Utilitário de Configuração 4726-2",
+    "Nome Programa: ",
+    "Versão: ",
+    "Edição: ",
+    "'%1' is not a valid integer value",
 };
 
 } // namespace
