@@ -167,6 +167,8 @@ void TestOutputGroupForm::passOverPanelOutputs() {
     PanelFormFixture fx;
     QVERIFY(fx.create(TPanelType::ptQMH_AF2));
     QVERIFY(fx.setPanel("Number_of_Loops", "nl2"));
+    // The fourth output that takes part is of no mode's type.
+    QVERIFY(fx.set(output(fx, 6), "Output_Type", "FIR"));
     for (int i = 0; i < 3; ++i) {
         QVERIFY(fx.set(output(fx, i + 3), "Output_Type", types[i]));
         QVERIFY(fx.set(output(fx, i + 3), "Activation_Group", QString::number(before[i])));

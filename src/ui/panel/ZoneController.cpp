@@ -183,9 +183,10 @@ bool TZoneController::take(const DeviceRow& row) {
             return false;
         }
     }
-    if (currentZone(row) != number)
+    // The record must be found under the device's own loop, address and channel, or the row is not taken.
+    if (currentZone(row) != number ||
+        !m_panel.SetDeviceZone(number, row.loop, row.address, m_perChannel ? row.channel : QString()))
         return false;
-    m_panel.SetDeviceZone(number, row.loop, row.address, m_perChannel ? row.channel : QString());
     DeviceRow member = row;
     m_members.add(member, rowCells(member));
     return true;
