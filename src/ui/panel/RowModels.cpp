@@ -115,11 +115,12 @@ void TextTableModel::appendCells(const QStringList& cells) {
 
 void DeviceRowModel::clear() {
     m_rows.clear();
+    m_index.clear();
     resetCells({});
 }
 
 bool DeviceRowModel::add(const DeviceRow& row, const QStringList& cells) {
-    if (indexOf(row) >= 0)
+    if (!m_index.try_emplace(keyOf(row), size()).second)
         return false;
     m_rows.push_back(row);
     appendCells(cells);
@@ -127,11 +128,8 @@ bool DeviceRowModel::add(const DeviceRow& row, const QStringList& cells) {
 }
 
 int DeviceRowModel::indexOf(const DeviceRow& row) const {
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-        if (m_rows[i].sameItem(row))
-            return int(i);
-    }
-    return -1;
+    const auto it = m_index.find(keyOf(row));
+    return it == m_index.end() ? -1 : it->second;
 }
 
 } // namespace q4726

@@ -4,6 +4,8 @@
 #include <QSet>
 #include <QStringList>
 #include <functional>
+#include <map>
+#include <tuple>
 #include <vector>
 
 namespace q4726 {
@@ -84,7 +86,12 @@ public:
     int size() const { return int(m_rows.size()); }
 
 private:
+    using Key = std::tuple<const void*, const void*, QString>;
+    static Key keyOf(const DeviceRow& row) { return {row.device, row.output, row.channel}; }
+
     std::vector<DeviceRow> m_rows;
+    // Row of each listed item, so that a full loop's thousands of channel rows are checked in log time.
+    std::map<Key, int> m_index;
 };
 
 // The MIME types of the forms' drags.
