@@ -1,6 +1,7 @@
 #include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
@@ -70,6 +71,7 @@ private slots:
     void modulesByMode();
     void channelsAreIndependent();
     void groupChoice();
+    void helpAsksForItsContext();
     void pendingChangesAppliedOnClose();
     void screenshots_data();
     void screenshots();
@@ -306,6 +308,17 @@ void TestOutputGroupForm::groupChoice() {
     QCOMPARE(form->controller().group(), 1);
     auto sounder = openForm(fx, false, TOutputGroupController::mSounder, 0);
     QCOMPARE(sounder->findChild<QComboBox*>("cbOutputGroup")->currentIndex(), 0);
+}
+
+// The help button asks for the output-group forms' help context.
+void TestOutputGroupForm::helpAsksForItsContext() {
+    PanelFormFixture fx;
+    QVERIFY(fx.create(TPanelType::ptQZ_F2));
+    auto form = openForm(fx, true, TOutputGroupController::mSounder, 0);
+    QSignalSpy help(form.get(), &TOutputGroupFormBase::helpRequested);
+    QTest::mouseClick(form->findChild<QPushButton*>("btnHelp"), Qt::LeftButton);
+    QCOMPARE(help.count(), 1);
+    QCOMPARE(help.first().first().toInt(), 30);
 }
 
 // A full disk: the pass's write fails and stays pending; closing reports it and keeps the form open; with

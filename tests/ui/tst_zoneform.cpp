@@ -1,8 +1,11 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
@@ -98,6 +101,9 @@ class TestZoneForm : public QObject {
 private slots:
     void zoneRangeAndOpening_data();
     void zoneRangeAndOpening();
+    void filtersChooseTheCandidates_data();
+    void filtersChooseTheCandidates();
+    void helpAsksForItsContext();
     void assignmentPass_data();
     void assignmentPass();
     void questionText_data();
@@ -182,6 +188,74 @@ void TestZoneForm::zoneRangeAndOpening() {
     QCOMPARE(form->controller().members().rowCount(), 0);
     QCOMPARE(form->controller().actGroups().rowCount(), 2);
     QCOMPARE(form->controller().candidates().rowCount(), 2);
+}
+
+void TestZoneForm::filtersChooseTheCandidates_data() {
+    QTest::addColumn<bool>("brx");
+    QTest::addColumn<bool>("detectors");
+    QTest::addColumn<bool>("modules");
+    QTest::addColumn<QStringList>("rows"); // address, or address/channel
+    QTest::newRow("first brand, both") << false << true << true << QStringList{"1", "130"};
+    QTest::newRow("first brand, detectors") << false << true << false << QStringList{"1"};
+    QTest::newRow("first brand, modules") << false << false << true << QStringList{"130"};
+    QTest::newRow("first brand, none") << false << false << false << QStringList{};
+    QTest::newRow("second brand, both") << true << true << true << QStringList{"1/C1", "20/I1"};
+    QTest::newRow("second brand, modules") << true << false << true << QStringList{"20/I1"};
+}
+
+// The check boxes choose detectors and modules; a module (or input) whose mode uses no zone is never listed.
+void TestZoneForm::filtersChooseTheCandidates() {
+    QFETCH(bool, brx);
+    QFETCH(bool, detectors);
+    QFETCH(bool, modules);
+    QFETCH(QStringList, rows);
+    PanelFormFixture fx;
+    QVERIFY(fx.create(typeOf(brx)));
+    QVERIFY(addDetectors(fx, brx, {0}));
+    TPanel4726_2& p = fx.panel();
+    if (brx) {
+        p.AddModule(1, 20, int(TModuleTypeBRX::xm2I1O));
+        QVERIFY(fx.set(p.GetModuleProp(1, 20), "I1_OP_Mode", "xoMCP"));
+        QVERIFY(fx.set(p.GetModuleProp(1, 20), "I2_OP_Mode", "xoLOG"));
+    } else {
+        p.AddModule(1, 130, int(TModuleTypeWOD::qmMCP));
+        QVERIFY(fx.set(p.GetModuleProp(1, 130), "OpMode", "opMCP"));
+        p.AddModule(1, 131, int(TModuleTypeWOD::qm1O));
+        QVERIFY(fx.set(p.GetModuleProp(1, 131), "OpMode", "opSND"));
+    }
+    auto form = openForm(fx, brx, 1);
+    TZoneController& c = form->controller();
+    ModelTesters testers(c);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    auto* detectorBox = form->findChild<QCheckBox*>("cbxInputDetector");
+    auto* moduleBox = form->findChild<QCheckBox*>("cbxInputModule");
+    QVERIFY(detectorBox && moduleBox);
+    QVERIFY(!form->findChild<QCheckBox*>("cbxInputEvent")->isVisible());
+    if (!detectors)
+        QTest::mouseClick(detectorBox, Qt::LeftButton, {}, QPoint(5, detectorBox->height() / 2));
+    if (!modules)
+        QTest::mouseClick(moduleBox, Qt::LeftButton, {}, QPoint(5, moduleBox->height() / 2));
+    QCOMPARE(c.detectorsShown(), detectors);
+    QCOMPARE(c.modulesShown(), modules);
+    QStringList listed;
+    for (int r = 0; r < c.candidates().size(); ++r) {
+        const DeviceRow& row = c.candidates().row(r);
+        listed << (brx ? QString("%1/%2").arg(row.address).arg(row.channel) : QString::number(row.address));
+    }
+    QCOMPARE(listed, rows);
+    form->close();
+}
+
+// The help button asks for the zone forms' help context.
+void TestZoneForm::helpAsksForItsContext() {
+    PanelFormFixture fx;
+    QVERIFY(fx.create(TPanelType::ptQMH_AF2));
+    auto form = openForm(fx, false, 1);
+    QSignalSpy help(form.get(), &TZoneFormBase::helpRequested);
+    QTest::mouseClick(form->findChild<QPushButton*>("btnHelp"), Qt::LeftButton);
+    QCOMPARE(help.count(), 1);
+    QCOMPARE(help.first().first().toInt(), 40);
 }
 
 void TestZoneForm::assignmentPass_data() {
