@@ -51,11 +51,18 @@ TPromptButton TMessageBoxPrompter::promptButtonOf(QMessageBox::StandardButton bu
     return pbNone;
 }
 
+QString TMessageBoxPrompter::displayText(const QString& text) {
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
 TPromptButton TMessageBoxPrompter::ask(TPromptKind kind, const QString& caption, const QString& text,
                                        uint32_t buttons) {
     const QMessageBox::StandardButtons offered = buttonsOf(buttons);
-    QMessageBox box(iconOf(kind), caption.isEmpty() ? QCoreApplication::applicationName() : caption, text,
-                    offered, m_parent.data());
+    QMessageBox box(iconOf(kind), caption.isEmpty() ? QCoreApplication::applicationName() : caption,
+                    displayText(text), offered, m_parent.data());
     box.exec();
     // clickedButton is also the escape button when the box was closed with Esc or its close button.
     const QMessageBox::StandardButton chosen = box.standardButton(box.clickedButton());

@@ -26,6 +26,8 @@ public:
     static QMessageBox::StandardButtons buttonsOf(uint32_t buttons);
     // pbNone for a button that has no prompt button.
     static TPromptButton promptButtonOf(QMessageBox::StandardButton button);
+    // The program builds its texts with CR (or CR LF) as the line break; the box shows LF.
+    static QString displayText(const QString& text);
 
 private:
     QPointer<QWidget> m_parent;

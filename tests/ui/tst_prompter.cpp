@@ -82,6 +82,8 @@ private slots:
     void questionWithEveryYesAndNoButton();
     void escapeAnswersTheEscapeButtonOrNone_data();
     void escapeAnswersTheEscapeButtonOrNone();
+    void lineBreaksShowAsLineFeeds_data();
+    void lineBreaksShowAsLineFeeds();
     void parentWindowAndDefaultCaption();
     void buttonSetsMapBothWays();
     void statusWindowQuestionIsAMessageBox();
@@ -114,6 +116,27 @@ void TestPrompter::kindsShowTheirIcons() {
     QCOMPARE(seen->title, QStringLiteral("Utilitário de Configuração: Erro"));
     QCOMPARE(seen->text, QStringLiteral("Disco cheio"));
     QCOMPARE(answer, pbOk);
+}
+
+void TestPrompter::lineBreaksShowAsLineFeeds_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("CR") << QString("Disp. só podem fazer parte de uma zona.\r Deseja?")
+                        << QString("Disp. só podem fazer parte de uma zona.\n Deseja?");
+    QTest::newRow("two CR") << QString("a.\r\rDeseja?") << QString("a.\n\nDeseja?");
+    QTest::newRow("CR LF") << QString("a\r\nb") << QString("a\nb");
+    QTest::newRow("LF") << QString("a\nb") << QString("a\nb");
+}
+
+// Questions built with CR as the line break show their lines in the box.
+void TestPrompter::lineBreaksShowAsLineFeeds() {
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    TMessageBoxPrompter prompter;
+    const auto seen = answerNextBox(QMessageBox::Yes);
+    QCOMPARE(prompter.ask(TPromptKind::Information, QString(), text, pbYes | pbNo), pbYes);
+    QVERIFY(seen->seen);
+    QCOMPARE(seen->text, shown);
 }
 
 void TestPrompter::questionWithEveryYesAndNoButton_data() {
