@@ -1,0 +1,513 @@
+#include "platform/Archive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QStringList>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+#include <zip.h>
+
+#include "platform/Files.h"
+
+namespace q4726 {
+
+namespace {
+
+QString systemReason(int code) {
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+QString zipReason(zip_error_t* error) {
+    return QString::fromLocal8Bit(zip_error_strerror(error));
+}
+
+QString zipReason(int code) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const QString reason = zipReason(&error);
+    zip_error_fini(&error);
+    return reason;
+}
+
+bool fail(ArchiveFailure* failure, ArchiveFault fault, const QString& reason, const QString& path = {},
+          const QString& entry = {}) {
+    if (failure)
+        *failure = {fault, entry, path, reason};
+    return false;
+}
+
+int percentOf(qint64 done, qint64 total) {
+    return total > 0 ? int(std::clamp<qint64>(done * 100 / total, 0, 100)) : 0;
+}
+
+// --- packing
+
+struct PackItem {
+    QString name; // relative, '/' separated, folders ending in '/'
+    QByteArray path;
+    qint64 size = 0;
+    time_t mtime = 0;
+    mode_t mode = 0;
+};
+
+struct PackRun {
+    const ArchiveProgress* progress = nullptr;
+    qint64 totalBytes = 0;
+    qint64 doneBytes = 0;
+    QString failedPath;
+    QString failedReason;
+};
+
+// Every folder and regular file below folder; false with the folder that could not be read.
+bool collect(const QByteArray& folder, const QString& prefix, std::vector<PackItem>& items, QString* badPath,
+             QString* reason) {
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir) {
+        *badPath = QFile::decodeName(folder);
+        *reason = systemReason(errno);
+        return false;
+    }
+    bool ok = true;
+    for (;;) {
+        errno = 0;
+        const dirent* e = ::readdir(dir);
+        if (!e) {
+            if (errno != 0) {
+                *badPath = QFile::decodeName(folder);
+                *reason = systemReason(errno);
+                ok = false;
+            }
+            break;
+        }
+        const QByteArray raw(e->d_name);
+        if (raw == "." || raw == "..")
+            continue;
+        const QString name = QFile::decodeName(raw);
+        if (isTemporaryFileName(name))
+            continue;
+        const QByteArray path = folder + '/' + raw;
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0) {
+            *badPath = QFile::decodeName(path);
+            *reason = systemReason(errno);
+            ok = false;
+            break;
+        }
+        if (S_ISDIR(st.st_mode)) {
+            items.push_back({prefix + name + QLatin1Char('/'), path, 0, st.st_mtime, st.st_mode});
+            if (!collect(path, prefix + name + QLatin1Char('/'), items, badPath, reason)) {
+                ok = false;
+                break;
+            }
+        } else if (S_ISREG(st.st_mode)) {
+            items.push_back({prefix + name, path, qint64(st.st_size), st.st_mtime, st.st_mode});
+        }
+    }
+    ::closedir(dir);
+    return ok;
+}
+
+// A libzip source reading one file of the tree, so that each file is reported as it is packed and a file
+// that cannot be read is named.
+struct FileSource {
+    const PackItem* item;
+    PackRun* run;
+    int fd = -1;
+    zip_error_t error;
+};
+
+zip_int64_t fileSourceCallback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    auto* s = static_cast<FileSource*>(state);
+    switch (command) {
+    case ZIP_SOURCE_OPEN: {
+        s->fd = ::open(s->item->path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (s->fd < 0) {
+            const int code = errno;
+            s->run->failedPath = QFile::decodeName(s->item->path);
+            s->run->failedReason = systemReason(code);
+            zip_error_set(&s->error, ZIP_ER_OPEN, code);
+            return -1;
+        }
+        if (*s->run->progress)
+            (*s->run->progress)(s->item->name, percentOf(s->run->doneBytes, s->run->totalBytes));
+        return 0;
+    }
+    case ZIP_SOURCE_READ: {
+        ssize_t n;
+        do {
+            n = ::read(s->fd, data, size_t(length));
+        } while (n < 0 && errno == EINTR);
+        if (n < 0) {
+            const int code = errno;
+            s->run->failedPath = QFile::decodeName(s->item->path);
+            s->run->failedReason = systemReason(code);
+            zip_error_set(&s->error, ZIP_ER_READ, code);
+            return -1;
+        }
+        s->run->doneBytes += n;
+        return n;
+    }
+    case ZIP_SOURCE_CLOSE:
+        if (s->fd >= 0)
+            ::close(s->fd);
+        s->fd = -1;
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &s->error);
+        if (!st)
+            return -1;
+        zip_stat_init(st);
+        st->size = zip_uint64_t(s->item->size);
+        st->mtime = s->item->mtime;
+        st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+        return sizeof(*st);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&s->error, data, length);
+    case ZIP_SOURCE_FREE:
+        if (s->fd >= 0)
+            ::close(s->fd);
+        zip_error_fini(&s->error);
+        delete s;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                              ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+        zip_error_set(&s->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+// An empty file of a free temporary name beside target, that isTemporaryFileName() knows.
+QString createTemporaryBeside(const QString& target, QString* reason) {
+    const QFileInfo info(target);
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString name = QLatin1Char('.') + info.fileName().left(160) + QLatin1Char('.');
+        for (int i = 0; i < 8; ++i)
+            name += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
+        name += QLatin1String(".q4726tmp");
+        const QString path = info.absoluteDir().filePath(name);
+        const int fd =
+            ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return path;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    *reason = systemReason(errno);
+    return {};
+}
+
+bool syncPath(const QString& path, int flags) {
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    return ok;
+}
+
+// --- extracting
+
+struct ExtractItem {
+    zip_uint64_t index = 0;
+    QString entry;
+    QStringList parts;
+    bool folder = false;
+    qint64 size = 0;
+    time_t mtime = 0;
+    bool hasMtime = false;
+};
+
+// The parts of a stored name below the target, or a fault when it could reach outside it.
+ArchiveFault splitEntryName(const QString& stored, QStringList* parts, bool* folder) {
+    QString name = stored;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    *folder = name.endsWith(QLatin1Char('/'));
+    if (name.startsWith(QLatin1Char('/')))
+        return ArchiveFault::UnsafeEntry;
+    parts->clear();
+    for (const QString& part : name.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String(".."))
+            return ArchiveFault::UnsafeEntry;
+        // A drive ("C:") or a stream name has no place in a relative path.
+        if (part.contains(QLatin1Char(':')))
+            return ArchiveFault::UnsafeEntry;
+        for (QChar c : part)
+            if (c.unicode() < 0x20)
+                return ArchiveFault::UnsafeEntry;
+        if (part != QLatin1String("."))
+            parts->append(part);
+    }
+    if (parts->isEmpty() && !*folder)
+        return ArchiveFault::UnsafeEntry;
+    return ArchiveFault::None;
+}
+
+// The kind of file the entry's stored attributes say it is: 0 when they say nothing.
+mode_t storedFileType(zip_t* za, zip_uint64_t index) {
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(za, index, 0, &system, &attributes) != 0)
+        return 0;
+    if (system != ZIP_OPSYS_UNIX && system != ZIP_OPSYS_OS_X)
+        return 0;
+    return mode_t(attributes >> 16) & S_IFMT;
+}
+
+struct Extraction {
+    QString target;
+    ArchiveFailure* failure;
+
+    // Walks parts below the target, creating missing folders up to (not including) the last part when
+    // it is a file. The path of the last part, or empty after a failure.
+    QString place(const ExtractItem& item) {
+        QString current = target;
+        for (qsizetype i = 0; i < item.parts.size(); ++i) {
+            const bool last = i == item.parts.size() - 1;
+            const QString path = pathIgnoringCase(current, item.parts[i]);
+            struct stat st {};
+            const bool exists = ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+            if (exists && S_ISLNK(st.st_mode)) {
+                fail(failure, ArchiveFault::TargetBlocked, QStringLiteral("a symbolic link is in the way"),
+                     path, item.entry);
+                return {};
+            }
+            if (last && !item.folder) {
+                if (exists && !S_ISREG(st.st_mode)) {
+                    fail(failure, ArchiveFault::TargetBlocked,
+                         QStringLiteral("something other than a file is there"), path, item.entry);
+                    return {};
+                }
+                return path;
+            }
+            if (exists && !S_ISDIR(st.st_mode)) {
+                fail(failure, ArchiveFault::TargetBlocked, QStringLiteral("a file is where a folder must go"),
+                     path, item.entry);
+                return {};
+            }
+            if (!exists && ::mkdir(QFile::encodeName(path).constData(), 0777) != 0) {
+                fail(failure, ArchiveFault::ExtractFailed, systemReason(errno), path, item.entry);
+                return {};
+            }
+            current = path;
+        }
+        return current;
+    }
+
+    bool write(zip_t* za, const ExtractItem& item, const QString& path) {
+        zip_file_t* file = zip_fopen_index(za, item.index, 0);
+        if (!file)
+            return fail(failure, ArchiveFault::EntryUnreadable, zipReason(zip_get_error(za)), path,
+                        item.entry);
+        ReplacingFile out(path);
+        FileFailure written;
+        if (!out.open(&written)) {
+            zip_fclose(file);
+            return fail(failure, ArchiveFault::ExtractFailed, written.reason, path, item.entry);
+        }
+        QByteArray buffer(256 * 1024, Qt::Uninitialized);
+        for (;;) {
+            const zip_int64_t n = zip_fread(file, buffer.data(), zip_uint64_t(buffer.size()));
+            if (n < 0) {
+                const QString reason = zipReason(zip_file_get_error(file));
+                zip_fclose(file);
+                return fail(failure, ArchiveFault::EntryUnreadable, reason, path, item.entry);
+            }
+            if (n == 0)
+                break;
+            if (!out.write(QByteArray::fromRawData(buffer.constData(), qsizetype(n)), &written)) {
+                zip_fclose(file);
+                return fail(failure, ArchiveFault::ExtractFailed, written.reason, path, item.entry);
+            }
+        }
+        zip_fclose(file);
+        if (!out.commit(&written))
+            return fail(failure, ArchiveFault::ExtractFailed, written.reason, path, item.entry);
+        if (item.hasMtime) {
+            const struct timespec times[2] = {{0, UTIME_OMIT}, {item.mtime, 0}};
+            if (::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) != 0)
+                return fail(failure, ArchiveFault::ExtractFailed, systemReason(errno), path, item.entry);
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+bool packFolder(const QString& folder, const QString& archivePath, const ArchiveProgress& progress,
+                ArchiveFailure* failure) {
+    const QFileInfo source(folder);
+    if (!source.isDir())
+        return fail(failure, ArchiveFault::SourceMissing, QStringLiteral("no such folder"), folder);
+    const QFileInfo target(archivePath);
+    if (!target.absoluteDir().exists())
+        return fail(failure, ArchiveFault::TargetMissing, QStringLiteral("no such folder"),
+                    target.absolutePath());
+    if (target.exists() && !target.isFile())
+        return fail(failure, ArchiveFault::ReplaceFailed, QStringLiteral("not a regular file"), archivePath);
+
+    std::vector<PackItem> items;
+    QString badPath;
+    QString reason;
+    if (!collect(QFile::encodeName(source.absoluteFilePath()), QString(), items, &badPath, &reason))
+        return fail(failure, ArchiveFault::SourceUnreadable, reason, badPath);
+    if (items.empty())
+        return fail(failure, ArchiveFault::SourceEmpty, QStringLiteral("nothing to pack"), folder);
+    std::sort(items.begin(), items.end(),
+              [](const PackItem& a, const PackItem& b) { return a.name < b.name; });
+
+    PackRun run;
+    run.progress = &progress;
+    for (const PackItem& item : items)
+        run.totalBytes += item.size;
+
+    const QString temporary = createTemporaryBeside(target.absoluteFilePath(), &reason);
+    if (temporary.isEmpty())
+        return fail(failure, ArchiveFault::WriteFailed, reason, archivePath);
+    const QByteArray temporaryName = QFile::encodeName(temporary);
+    const auto abandon = [&](ArchiveFault fault, const QString& why, const QString& path) {
+        ::unlink(temporaryName.constData());
+        return fail(failure, fault, why, path);
+    };
+
+    int code = 0;
+    zip_t* za = zip_open(temporaryName.constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!za)
+        return abandon(ArchiveFault::WriteFailed, zipReason(code), archivePath);
+    for (const PackItem& item : items) {
+        const QByteArray name = item.name.toUtf8();
+        // Only names beyond ASCII are marked as UTF-8, as other zip writers do.
+        bool ascii = true;
+        for (char c : name)
+            ascii = ascii && (unsigned char)c < 0x80;
+        const zip_flags_t encoding = ascii ? ZIP_FL_ENC_GUESS : ZIP_FL_ENC_UTF_8;
+        zip_int64_t index;
+        if (item.name.endsWith(QLatin1Char('/'))) {
+            index = zip_dir_add(za, name.constData(), encoding);
+        } else {
+            auto* state = new FileSource{&item, &run, -1, {}};
+            zip_error_init(&state->error);
+            zip_source_t* src = zip_source_function(za, fileSourceCallback, state);
+            if (!src) {
+                zip_error_fini(&state->error);
+                delete state;
+                index = -1;
+            } else {
+                index = zip_file_add(za, name.constData(), src, encoding);
+                if (index < 0)
+                    zip_source_free(src);
+            }
+        }
+        // The file's own permissions, not the library's world-writable default.
+        const zip_uint32_t attributes = zip_uint32_t(item.mode & (S_IFMT | 0777)) << 16;
+        if (index < 0 || zip_file_set_mtime(za, zip_uint64_t(index), item.mtime, 0) != 0 ||
+            zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, attributes) != 0) {
+            const QString why = zipReason(zip_get_error(za));
+            zip_discard(za);
+            return abandon(ArchiveFault::WriteFailed, why, archivePath);
+        }
+    }
+    if (zip_close(za) != 0) {
+        const QString why = zipReason(zip_get_error(za));
+        zip_discard(za);
+        if (!run.failedPath.isEmpty())
+            return abandon(ArchiveFault::SourceUnreadable, run.failedReason, run.failedPath);
+        return abandon(ArchiveFault::WriteFailed, why, archivePath);
+    }
+    if (!syncPath(temporary, O_RDONLY))
+        return abandon(ArchiveFault::WriteFailed, systemReason(errno), archivePath);
+    if (::rename(temporaryName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
+        return abandon(ArchiveFault::ReplaceFailed, systemReason(errno), archivePath);
+    if (!syncPath(target.absolutePath(), O_RDONLY | O_DIRECTORY))
+        return fail(failure, ArchiveFault::WriteFailed, systemReason(errno), archivePath);
+    if (progress)
+        progress(QString(), 100);
+    return true;
+}
+
+bool extractArchive(const QString& archivePath, const QString& targetFolder, const ArchiveProgress& progress,
+                    ArchiveFailure* failure) {
+    FileFailure notFile;
+    if (!isRegularFile(archivePath, &notFile))
+        return fail(failure, ArchiveFault::OpenFailed, notFile.reason, archivePath);
+    int code = 0;
+    zip_t* za = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!za)
+        return fail(failure, ArchiveFault::OpenFailed, zipReason(code), archivePath);
+    const auto finish = [za](bool result) {
+        zip_discard(za);
+        return result;
+    };
+
+    // Every entry is judged before the first byte is written.
+    std::vector<ExtractItem> items;
+    qint64 totalBytes = 0;
+    const zip_int64_t count = zip_get_num_entries(za, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        ExtractItem item;
+        item.index = zip_uint64_t(i);
+        const char* name = zip_get_name(za, item.index, ZIP_FL_ENC_GUESS);
+        zip_stat_t st;
+        if (!name || zip_stat_index(za, item.index, 0, &st) != 0)
+            return finish(fail(failure, ArchiveFault::OpenFailed, zipReason(zip_get_error(za)), archivePath));
+        item.entry = QString::fromUtf8(name);
+        const ArchiveFault fault = splitEntryName(item.entry, &item.parts, &item.folder);
+        if (fault != ArchiveFault::None)
+            return finish(fail(failure, fault, QStringLiteral("the entry's path leaves the target folder"),
+                               archivePath, item.entry));
+        const mode_t type = storedFileType(za, item.index);
+        if (type == S_IFDIR)
+            item.folder = true;
+        else if (type != 0 && type != S_IFREG)
+            return finish(fail(failure, ArchiveFault::SpecialEntry,
+                               QStringLiteral("the entry is no regular file"), archivePath, item.entry));
+        if (item.parts.isEmpty())
+            continue;
+        item.size = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : 0;
+        item.hasMtime = st.valid & ZIP_STAT_MTIME;
+        item.mtime = st.mtime;
+        totalBytes += item.size;
+        items.push_back(item);
+    }
+
+    const bool existed = QFileInfo::exists(targetFolder);
+    if (!QDir().mkpath(targetFolder))
+        return finish(fail(failure, ArchiveFault::ExtractFailed,
+                           QStringLiteral("the folder could not be created"), targetFolder));
+    Extraction extraction{QDir(targetFolder).absolutePath(), failure};
+    qint64 doneBytes = 0;
+    bool ok = true;
+    for (const ExtractItem& item : items) {
+        if (progress && !item.folder)
+            progress(item.entry, percentOf(doneBytes, totalBytes));
+        const QString path = extraction.place(item);
+        if (path.isEmpty() || (!item.folder && !extraction.write(za, item, path))) {
+            ok = false;
+            break;
+        }
+        doneBytes += item.size;
+    }
+    if (!ok) {
+        if (!existed)
+            DeleteDirTree(targetFolder, QFileInfo(extraction.target).absolutePath());
+        return finish(false);
+    }
+    if (progress)
+        progress(QString(), 100);
+    return finish(true);
+}
+
+} // namespace q4726
