@@ -187,8 +187,9 @@ zip_int64_t fileSourceCallback(void* state, void* data, zip_uint64_t length, zip
     }
 }
 
-// An empty file of a free temporary name beside target, that isTemporaryFileName() knows.
-QString createTemporaryBeside(const QString& target, QString* reason) {
+// A new file of a free temporary name beside target, that isTemporaryFileName() knows, open for writing.
+// -1 with the reason when none could be made.
+int openTemporaryBeside(const QString& target, QString* path, QString* reason) {
     const QFileInfo info(target);
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -196,18 +197,42 @@ QString createTemporaryBeside(const QString& target, QString* reason) {
         for (int i = 0; i < 8; ++i)
             name += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
         name += QLatin1String(".q4726tmp");
-        const QString path = info.absoluteDir().filePath(name);
+        *path = info.absoluteDir().filePath(name);
         const int fd =
-            ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return path;
-        }
+            ::open(QFile::encodeName(*path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            return fd;
         if (errno != EEXIST)
             break;
     }
     *reason = systemReason(errno);
-    return {};
+    path->clear();
+    return -1;
+}
+
+// A temporary file that is removed unless it was renamed over its target.
+struct TemporaryFile {
+    int fd = -1;
+    QByteArray path;
+    ~TemporaryFile() {
+        if (fd >= 0)
+            ::close(fd);
+        if (!path.isEmpty())
+            ::unlink(path.constData());
+    }
+};
+
+bool writeAll(int fd, const char* data, qint64 size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+    }
+    return true;
 }
 
 bool syncPath(const QString& path, int flags) {
@@ -270,6 +295,7 @@ mode_t storedFileType(zip_t* za, zip_uint64_t index) {
 struct Extraction {
     QString target;
     ArchiveFailure* failure;
+    QByteArray m_buffer = QByteArray(256 * 1024, Qt::Uninitialized);
 
     // Walks parts below the target, creating missing folders up to (not including) the last part when
     // it is a file. The path of the last part, or empty after a failure.
@@ -312,35 +338,48 @@ struct Extraction {
         if (!file)
             return fail(failure, ArchiveFault::EntryUnreadable, zipReason(zip_get_error(za)), path,
                         item.entry);
-        ReplacingFile out(path);
-        FileFailure written;
-        if (!out.open(&written)) {
+        // Written whole or not at all, like a ReplacingFile, but reaching the disk with the rest of the
+        // extraction in one sync at its end instead of two syncs per file.
+        struct stat old {};
+        const bool replacing = ::stat(QFile::encodeName(path).constData(), &old) == 0;
+        TemporaryFile out;
+        QString temporary;
+        QString reason;
+        out.fd = openTemporaryBeside(path, &temporary, &reason);
+        const auto writeFailed = [&](const QString& why) {
             zip_fclose(file);
-            return fail(failure, ArchiveFault::ExtractFailed, written.reason, path, item.entry);
-        }
-        QByteArray buffer(256 * 1024, Qt::Uninitialized);
+            return fail(failure, ArchiveFault::ExtractFailed, why, path, item.entry);
+        };
+        if (out.fd < 0)
+            return writeFailed(reason);
+        out.path = QFile::encodeName(temporary);
+        if (replacing && ::fchmod(out.fd, old.st_mode & 07777) != 0)
+            return writeFailed(systemReason(errno));
         for (;;) {
-            const zip_int64_t n = zip_fread(file, buffer.data(), zip_uint64_t(buffer.size()));
+            const zip_int64_t n = zip_fread(file, m_buffer.data(), zip_uint64_t(m_buffer.size()));
             if (n < 0) {
-                const QString reason = zipReason(zip_file_get_error(file));
+                const QString why = zipReason(zip_file_get_error(file));
                 zip_fclose(file);
-                return fail(failure, ArchiveFault::EntryUnreadable, reason, path, item.entry);
+                return fail(failure, ArchiveFault::EntryUnreadable, why, path, item.entry);
             }
             if (n == 0)
                 break;
-            if (!out.write(QByteArray::fromRawData(buffer.constData(), qsizetype(n)), &written)) {
-                zip_fclose(file);
-                return fail(failure, ArchiveFault::ExtractFailed, written.reason, path, item.entry);
-            }
+            if (!writeAll(out.fd, m_buffer.constData(), n))
+                return writeFailed(systemReason(errno));
         }
-        zip_fclose(file);
-        if (!out.commit(&written))
-            return fail(failure, ArchiveFault::ExtractFailed, written.reason, path, item.entry);
         if (item.hasMtime) {
             const struct timespec times[2] = {{0, UTIME_OMIT}, {item.mtime, 0}};
-            if (::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) != 0)
-                return fail(failure, ArchiveFault::ExtractFailed, systemReason(errno), path, item.entry);
+            if (::futimens(out.fd, times) != 0)
+                return writeFailed(systemReason(errno));
         }
+        const int fd = out.fd;
+        out.fd = -1;
+        if (::close(fd) != 0)
+            return writeFailed(systemReason(errno));
+        zip_fclose(file);
+        if (::rename(out.path.constData(), QFile::encodeName(path).constData()) != 0)
+            return fail(failure, ArchiveFault::ExtractFailed, systemReason(errno), path, item.entry);
+        out.path.clear();
         return true;
     }
 };
@@ -374,9 +413,11 @@ bool packFolder(const QString& folder, const QString& archivePath, const Archive
     for (const PackItem& item : items)
         run.totalBytes += item.size;
 
-    const QString temporary = createTemporaryBeside(target.absoluteFilePath(), &reason);
-    if (temporary.isEmpty())
+    QString temporary;
+    const int placeholder = openTemporaryBeside(target.absoluteFilePath(), &temporary, &reason);
+    if (placeholder < 0)
         return fail(failure, ArchiveFault::WriteFailed, reason, archivePath);
+    ::close(placeholder);
     const QByteArray temporaryName = QFile::encodeName(temporary);
     const auto abandon = [&](ArchiveFault fault, const QString& why, const QString& path) {
         ::unlink(temporaryName.constData());
@@ -409,6 +450,9 @@ bool packFolder(const QString& folder, const QString& archivePath, const Archive
                 index = zip_file_add(za, name.constData(), src, encoding);
                 if (index < 0)
                     zip_source_free(src);
+                // The library's own default is the slowest level; 6 is what other zip writers use.
+                else if (zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, 6) != 0)
+                    index = -1;
             }
         }
         // The file's own permissions, not the library's world-writable default.
@@ -499,6 +543,16 @@ bool extractArchive(const QString& archivePath, const QString& targetFolder, con
             break;
         }
         doneBytes += item.size;
+    }
+    if (ok) {
+        // Everything written reaches the disk before the extraction counts as done.
+        const int fd =
+            ::open(QFile::encodeName(extraction.target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ok = fd >= 0 && ::syncfs(fd) == 0;
+        if (!ok)
+            fail(failure, ArchiveFault::ExtractFailed, systemReason(errno), extraction.target);
+        if (fd >= 0)
+            ::close(fd);
     }
     if (!ok) {
         if (!existed)

@@ -48,8 +48,8 @@ bool packFolder(const QString& folder, const QString& archivePath, const Archive
 // separator. The whole archive is refused before anything is written when any entry is unsafe (a ".."
 // part, an absolute or drive path) or a link or other special file. Nothing is written outside
 // targetFolder: links found inside it where an entry goes stop the extraction. Each file is written
-// whole or not at all and keeps its stored modification time. When the extraction fails and targetFolder
-// did not exist before, it is removed again.
+// whole or not at all and keeps its stored modification time; all of them are on the disk before true is
+// returned. When the extraction fails and targetFolder did not exist before, it is removed again.
 bool extractArchive(const QString& archivePath, const QString& targetFolder,
                     const ArchiveProgress& progress = {}, ArchiveFailure* failure = nullptr);
 
