@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -87,6 +89,7 @@ private slots:
     void linkBackToItselfIsRefused();
     void pasteIsFiltered_data();
     void pasteIsFiltered();
+    void menuOffersNoEditsWhileTheEditorIsOff();
 
     void repeatSchedule();
     void heldButtonRepeatsAtTheSchedule();
@@ -411,17 +414,21 @@ void TestSpinEdit::linkBackToItselfIsRefused() {
 void TestSpinEdit::pasteIsFiltered_data() {
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<bool>("editorEnabled");
+    QTest::addColumn<bool>("byMenu"); // the edit's paste slot, which its menu's Paste item runs
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("beeps");
 
-    QTest::newRow("digits") << "42" << true << "42" << 0;
-    QTest::newRow("junk") << "4a" << true << "5" << 1;
-    QTest::newRow("editor off") << "42" << false << "5" << 0;
+    QTest::newRow("digits") << "42" << true << false << "42" << 0;
+    QTest::newRow("junk") << "4a" << true << false << "5" << 1;
+    QTest::newRow("editor off") << "42" << false << false << "5" << 0;
+    QTest::newRow("digits by menu") << "42" << true << true << "42" << 0;
+    QTest::newRow("junk by menu") << "4a" << true << true << "5" << 1;
 }
 
 void TestSpinEdit::pasteIsFiltered() {
     QFETCH(QString, clipboard);
     QFETCH(bool, editorEnabled);
+    QFETCH(bool, byMenu);
     QFETCH(QString, text);
     QFETCH(int, beeps);
     applyLimits({0, 99});
@@ -429,12 +436,40 @@ void TestSpinEdit::pasteIsFiltered() {
     m_spin->setEditorEnabled(editorEnabled);
     showWindow();
     QGuiApplication::clipboard()->setText(clipboard);
-    QTest::keySequence(m_spin, QKeySequence::Paste);
+    if (byMenu)
+        m_spin->paste();
+    else
+        QTest::keySequence(m_spin, QKeySequence::Paste);
     QCOMPARE(m_spin->text(), text);
     m_spin->selectAll();
     QTest::keySequence(m_spin, QKeySequence::Cut);
     QCOMPARE(m_spin->text(), editorEnabled ? QString() : text);
     QCOMPARE(m_spin->beeps, beeps);
+}
+
+void TestSpinEdit::menuOffersNoEditsWhileTheEditorIsOff() {
+    applyLimits({0, 99});
+    m_spin->setValue(5);
+    showWindow();
+    const auto menuItems = [this] {
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(4, 4), m_spin->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(m_spin, &event);
+        QWidget* popup = QApplication::activePopupWidget();
+        QStringList texts;
+        if (popup) {
+            for (QAction* a : popup->actions())
+                texts << a->text().section('\t', 0, 0).remove('&');
+            popup->close();
+        }
+        return texts;
+    };
+    QVERIFY(menuItems().contains("Paste"));
+    m_spin->setEditorEnabled(false);
+    const QStringList items = menuItems();
+    QVERIFY2(items.contains("Copy"), qPrintable(items.join(',')));
+    for (const char* edit : {"Cut", "Paste", "Delete", "Undo"})
+        QVERIFY2(!items.contains(edit), qPrintable(items.join(',')));
+    QVERIFY(!m_spin->isReadOnly());
 }
 
 void TestSpinEdit::repeatSchedule() {

@@ -1,6 +1,5 @@
 #include "ui/controls/Clrgrid.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
