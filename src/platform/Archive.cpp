@@ -235,13 +235,81 @@ bool writeAll(int fd, const char* data, qint64 size) {
     return true;
 }
 
-bool syncPath(const QString& path, int flags) {
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
-    ::close(fd);
-    return ok;
+// The archive's destination as libzip sees it: a new, empty archive that is written into a ReplacingFile,
+// so that it takes the old archive's place only once zip_close() wrote it whole, and that the temporary
+// file of a write that never ended is one isTemporaryFileName() knows.
+struct ArchiveTarget {
+    explicit ArchiveTarget(const QString& path) : file(path) { zip_error_init(&error); }
+    ~ArchiveTarget() { zip_error_fini(&error); }
+    ReplacingFile file;
+    FileFailure failure;
+    zip_error_t error;
+};
+
+zip_int64_t archiveTargetCallback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    auto* t = static_cast<ArchiveTarget*>(state);
+    const auto refuse = [t](int zipCode, int systemCode, const QString& reason = {}) -> zip_int64_t {
+        zip_error_set(&t->error, zipCode, systemCode);
+        if (!reason.isEmpty() && t->failure.reason.isEmpty())
+            t->failure.reason = reason;
+        return -1;
+    };
+    switch (command) {
+    case ZIP_SOURCE_STAT:
+        // No old archive to read: the library then starts a new one.
+        return refuse(ZIP_ER_READ, ENOENT);
+    case ZIP_SOURCE_OPEN:
+    case ZIP_SOURCE_READ:
+    case ZIP_SOURCE_SEEK:
+    case ZIP_SOURCE_TELL:
+        return refuse(ZIP_ER_OPNOTSUPP, 0);
+    case ZIP_SOURCE_CLOSE:
+        return 0;
+    case ZIP_SOURCE_BEGIN_WRITE:
+        if (!t->file.open(&t->failure))
+            return refuse(ZIP_ER_TMPOPEN, 0, t->failure.reason);
+        return 0;
+    case ZIP_SOURCE_WRITE:
+        if (!writeAll(t->file.handle(), static_cast<const char*>(data), qint64(length))) {
+            const int code = errno;
+            return refuse(ZIP_ER_WRITE, code, systemReason(code));
+        }
+        return zip_int64_t(length);
+    case ZIP_SOURCE_SEEK_WRITE: {
+        auto* args = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, length, &t->error);
+        if (!args)
+            return -1;
+        if (::lseek(t->file.handle(), off_t(args->offset), args->whence) < 0) {
+            const int code = errno;
+            return refuse(ZIP_ER_SEEK, code, systemReason(code));
+        }
+        return 0;
+    }
+    case ZIP_SOURCE_TELL_WRITE: {
+        const off_t at = ::lseek(t->file.handle(), 0, SEEK_CUR);
+        if (at < 0) {
+            const int code = errno;
+            return refuse(ZIP_ER_TELL, code, systemReason(code));
+        }
+        return zip_int64_t(at);
+    }
+    case ZIP_SOURCE_COMMIT_WRITE:
+        if (!t->file.commit(&t->failure))
+            return refuse(ZIP_ER_WRITE, 0, t->failure.reason);
+        return 0;
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+        t->file.discard();
+        return 0;
+    case ZIP_SOURCE_REMOVE:
+    case ZIP_SOURCE_FREE:
+        return 0;
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&t->error, data, length);
+    case ZIP_SOURCE_SUPPORTS:
+        return ZIP_SOURCE_SUPPORTS_WRITABLE;
+    default:
+        return refuse(ZIP_ER_OPNOTSUPP, 0);
+    }
 }
 
 // --- extracting
@@ -413,21 +481,23 @@ bool packFolder(const QString& folder, const QString& archivePath, const Archive
     for (const PackItem& item : items)
         run.totalBytes += item.size;
 
-    QString temporary;
-    const int placeholder = openTemporaryBeside(target.absoluteFilePath(), &temporary, &reason);
-    if (placeholder < 0)
-        return fail(failure, ArchiveFault::WriteFailed, reason, archivePath);
-    ::close(placeholder);
-    const QByteArray temporaryName = QFile::encodeName(temporary);
+    ArchiveTarget out(target.absoluteFilePath());
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* destination = zip_source_function_create(archiveTargetCallback, &out, &error);
+    zip_t* za = destination ? zip_open_from_source(destination, ZIP_CREATE | ZIP_TRUNCATE, &error) : nullptr;
+    if (!za) {
+        const QString why = zipReason(&error);
+        if (destination)
+            zip_source_free(destination);
+        zip_error_fini(&error);
+        return fail(failure, ArchiveFault::WriteFailed, why, archivePath);
+    }
+    zip_error_fini(&error);
     const auto abandon = [&](ArchiveFault fault, const QString& why, const QString& path) {
-        ::unlink(temporaryName.constData());
+        out.file.discard();
         return fail(failure, fault, why, path);
     };
-
-    int code = 0;
-    zip_t* za = zip_open(temporaryName.constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!za)
-        return abandon(ArchiveFault::WriteFailed, zipReason(code), archivePath);
     for (const PackItem& item : items) {
         const QByteArray name = item.name.toUtf8();
         // Only names beyond ASCII are marked as UTF-8, as other zip writers do.
@@ -465,18 +535,12 @@ bool packFolder(const QString& folder, const QString& archivePath, const Archive
         }
     }
     if (zip_close(za) != 0) {
-        const QString why = zipReason(zip_get_error(za));
+        const QString why = out.failure.reason.isEmpty() ? zipReason(zip_get_error(za)) : out.failure.reason;
         zip_discard(za);
         if (!run.failedPath.isEmpty())
             return abandon(ArchiveFault::SourceUnreadable, run.failedReason, run.failedPath);
         return abandon(ArchiveFault::WriteFailed, why, archivePath);
     }
-    if (!syncPath(temporary, O_RDONLY))
-        return abandon(ArchiveFault::WriteFailed, systemReason(errno), archivePath);
-    if (::rename(temporaryName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        return abandon(ArchiveFault::ReplaceFailed, systemReason(errno), archivePath);
-    if (!syncPath(target.absolutePath(), O_RDONLY | O_DIRECTORY))
-        return fail(failure, ArchiveFault::WriteFailed, systemReason(errno), archivePath);
     if (progress)
         progress(QString(), 100);
     return true;

@@ -1,8 +1,10 @@
 #include <QtTest>
+#include <csignal>
 #include <sys/stat.h>
 #include <sys/types.h>
 
 #include "platform/Archive.h"
+#include "platform/Files.h"
 #include "support/TmpfsMount.h"
 
 using namespace q4726;
@@ -10,6 +12,17 @@ using namespace q4726;
 Q_DECLARE_METATYPE(ArchiveFault)
 
 namespace {
+
+const char kPackUntilKilled[] = "--pack-until-killed";
+
+// The child's part: packs folder into archive and is killed the moment the given file's turn comes.
+int packUntilKilled(const QString& folder, const QString& archive, const QString& item) {
+    packFolder(folder, archive, [&item](const QString& now, int) {
+        if (now == item)
+            ::raise(SIGKILL);
+    });
+    return 0;
+}
 
 void writeFile(const QString& path, const QByteArray& bytes, const QDateTime& modified = QDateTime()) {
     QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
@@ -109,6 +122,7 @@ private slots:
     void packRefusals_data();
     void packRefusals();
     void packOnAFullDiskKeepsTheOldArchive();
+    void killedPackKeepsTheOldArchive();
 
     void zipMadeArchiveExtracts();
     void extractReplacesFilesWhateverTheirCase();
@@ -283,6 +297,40 @@ void TestArchive::packOnAFullDiskKeepsTheOldArchive() {
     QVERIFY2(test.code == 0, test.out.constData());
 }
 
+void TestArchive::killedPackKeepsTheOldArchive() {
+    const QString project = path("Obra");
+    makeProject(project);
+    const QString exports = path("export");
+    QVERIFY(QDir().mkpath(exports));
+    const QString archive = exports + "/Obra.QVA";
+    QVERIFY(packFolder(project, archive));
+    const QByteArray old = readFile(archive);
+    // Bytes that do not compress, packed before the kill comes.
+    QByteArray noise(40000, Qt::Uninitialized);
+    QRandomGenerator(3).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    writeFile(project + "/01_00_00/PANEL02.XML", noise);
+
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QLatin1String(kPackUntilKilled), project, archive, "01_00_01/Project.XML"});
+    QVERIFY2(child.waitForStarted(), qPrintable(child.errorString()));
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+    QCOMPARE(readFile(archive), old);
+    const Run test = run("unzip", {"-t", archive});
+    QVERIFY2(test.code == 0, test.out.constData());
+    // What the killed write leaves is one temporary file, part written, that the stale-file sweep knows.
+    QStringList left = tree(exports);
+    QVERIFY(left.removeOne("Obra.QVA"));
+    QCOMPARE(left.size(), 1);
+    QVERIFY2(isTemporaryFileName(left.first()), qPrintable(left.first()));
+    QVERIFY(QFileInfo(exports + '/' + left.first()).size() > 40000);
+    QVERIFY(removeStaleTemporaryFiles(exports));
+    QCOMPARE(tree(exports), QStringList{"Obra.QVA"});
+}
+
 void TestArchive::zipMadeArchiveExtracts() {
     const QString project = path("made/Obra");
     makeProject(project);
@@ -315,10 +363,16 @@ void TestArchive::extractReplacesFilesWhateverTheirCase() {
     const QString target = path("Projects/Obra");
     writeFile(target + "/01_00_00/panel01.xml", "old panel");
     writeFile(target + "/01_00_00/Project.XML", "kept");
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QVERIFY(QFile::setPermissions(target + "/01_00_00/panel01.xml", ownerOnly));
     QVERIFY(extractArchive(archive, target));
     QCOMPARE(tree(target), (QStringList{"01_00_00/", "01_00_00/Extra.XML", "01_00_00/Project.XML",
                                         "01_00_00/panel01.xml"}));
     QCOMPARE(readFile(target + "/01_00_00/panel01.xml"), QByteArray("new panel"));
+    // The replaced file keeps its permissions (ReadUser mirrors ReadOwner for the owner running the test).
+    QCOMPARE(QFile::permissions(target + "/01_00_00/panel01.xml") &
+                 ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+             ownerOnly);
     QCOMPARE(readFile(target + "/01_00_00/Project.XML"), QByteArray("kept"));
 }
 
@@ -470,5 +524,14 @@ void TestArchive::extractOnAFullDiskLeavesNothing() {
     QCOMPARE(tree(disk.path()), QStringList{"Projects/"});
 }
 
-QTEST_MAIN(TestArchive)
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc == 5 && qstrcmp(argv[1], kPackUntilKilled) == 0)
+        return packUntilKilled(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                               QString::fromLocal8Bit(argv[4]));
+    TestArchive test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_archive.moc"
