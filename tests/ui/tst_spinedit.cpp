@@ -97,6 +97,7 @@ private slots:
     void errorInARepeatStopsTheTimer();
     void heldButtonRepeatsWithTheRealTimer();
     void spinButtonKeysClickTheMarkedButton();
+    void buttonHalves();
 
 private:
     // A shown, active window with the spin edit and a plain edit to move the focus to.
@@ -222,36 +223,43 @@ void TestSpinEdit::typingAndLeaving_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("left");
     QTest::addColumn<int>("beeps");
+    QTest::addColumn<QString>("defaultText"); // empty: off
 
     // The version numbers of the save-as dialog.
     const Limits version{3, 99, 2};
     QTest::newRow("below the minimum is raised") << version << true << "1"
                                                  << "1"
-                                                 << "03" << 0;
+                                                 << "03" << 0 << "";
     QTest::newRow("above the maximum is lowered") << version << true << "150"
                                                   << "150"
-                                                  << "99" << 0;
+                                                  << "99" << 0 << "";
     QTest::newRow("short text is padded") << version << true << "7"
                                           << "7"
-                                          << "07" << 0;
+                                          << "07" << 0 << "";
     QTest::newRow("letters are dropped") << version << true << "4x2"
                                          << "42"
-                                         << "42" << 1;
+                                         << "42" << 1 << "";
     QTest::newRow("a minus passes, reads 0") << version << true << "-"
                                              << "-"
-                                             << "03" << 0;
+                                             << "03" << 0 << "";
     QTest::newRow("backspace edits") << version << true << "45\b"
                                      << "4"
-                                     << "04" << 0;
+                                     << "04" << 0 << "";
     QTest::newRow("hex digits either case") << Limits{0, 4095, 0, true} << true << "aG1"
                                             << "a1"
-                                            << "a1" << 1;
+                                            << "a1" << 1 << "";
     QTest::newRow("editor off refuses typing") << version << false << "5\b"
                                                << "05"
-                                               << "05" << 2;
+                                               << "05" << 2 << "";
+    QTest::newRow("below the minimum shows the default text") << Limits{1, 10} << true << "0"
+                                                              << "0"
+                                                              << "nenhum" << 0 << "nenhum";
+    QTest::newRow("emptied shows the default text") << Limits{1, 10} << true << "\b"
+                                                    << ""
+                                                    << "nenhum" << 0 << "nenhum";
     QTest::newRow("empty reads 0") << Limits{0, 99, 2} << true << "\b"
                                    << ""
-                                   << "00" << 0;
+                                   << "00" << 0 << "";
 }
 
 void TestSpinEdit::typingAndLeaving() {
@@ -261,7 +269,10 @@ void TestSpinEdit::typingAndLeaving() {
     QFETCH(QString, typed);
     QFETCH(QString, left);
     QFETCH(int, beeps);
+    QFETCH(QString, defaultText);
     applyLimits(limits);
+    m_spin->setUseDefaultText(!defaultText.isEmpty());
+    m_spin->setDefaultText(defaultText);
     m_spin->setValue(5);
     m_spin->setEditorEnabled(editorEnabled);
     showWindow();
@@ -595,6 +606,22 @@ void TestSpinEdit::spinButtonKeysClickTheMarkedButton() {
     QCOMPARE(button->markedButton(), button->upButton());
     QVERIFY(m_spin->hasFocus());
     QCOMPARE(m_spin->value(), 50);
+}
+
+void TestSpinEdit::buttonHalves() {
+    TMySpinButton pair;
+    QCOMPARE(pair.size(), QSize(20, 25));
+    // The down button overlaps the up button by a pixel.
+    QCOMPARE(pair.upButton()->geometry(), QRect(0, 0, 20, 12));
+    QCOMPARE(pair.downButton()->geometry(), QRect(0, 11, 20, 14));
+    // In the edit the pair is 15 wide at the right edge, and the text stops 2 pixels before it.
+    m_window->resize(200, 80);
+    showWindow();
+    TMySpinButton* inEdit = m_spin->button();
+    QCOMPARE(inEdit->width(), 15);
+    QVERIFY(inEdit->geometry().right() < m_spin->width());
+    QVERIFY(inEdit->geometry().right() >= m_spin->width() - 4);
+    QCOMPARE(m_spin->textMargins().right(), 17);
 }
 
 QTEST_MAIN(TestSpinEdit)

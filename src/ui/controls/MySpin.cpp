@@ -140,6 +140,7 @@ TMySpinButton::TMySpinButton(QWidget* parent)
     connect(m_up, &QAbstractButton::clicked, this, &TMySpinButton::upClicked);
     connect(m_down, &QAbstractButton::clicked, this, &TMySpinButton::downClicked);
     resize(20, 25);
+    placeButtons();
 }
 
 void TMySpinButton::setTimerFactory(const RepeatTimerFactory& factory) {
@@ -181,6 +182,10 @@ void TMySpinButton::keyPressEvent(QKeyEvent* event) {
 }
 
 void TMySpinButton::resizeEvent(QResizeEvent*) {
+    placeButtons();
+}
+
+void TMySpinButton::placeButtons() {
     const int w = qMax(width(), kButtonWidth);
     const int half = height() / 2;
     m_up->setGeometry(0, 0, w, half);

@@ -82,6 +82,7 @@ protected:
 private:
     void pressed(TMyTimerSpeedButton* button);
     void mark(TMyTimerSpeedButton* button);
+    void placeButtons();
 
     TMyTimerSpeedButton* m_up;
     TMyTimerSpeedButton* m_down;
