@@ -227,6 +227,8 @@ bool writeAll(int fd, const char* data, qint64 size) {
         const ssize_t n = ::write(fd, data, size_t(size));
         if (n < 0 && errno == EINTR)
             continue;
+        if (n == 0)
+            errno = EIO;
         if (n <= 0)
             return false;
         data += n;
@@ -503,7 +505,7 @@ bool packFolder(const QString& folder, const QString& archivePath, const Archive
         // Only names beyond ASCII are marked as UTF-8, as other zip writers do.
         bool ascii = true;
         for (char c : name)
-            ascii = ascii && (unsigned char)c < 0x80;
+            ascii = ascii && uchar(c) < 0x80;
         const zip_flags_t encoding = ascii ? ZIP_FL_ENC_GUESS : ZIP_FL_ENC_UTF_8;
         zip_int64_t index;
         if (item.name.endsWith(QLatin1Char('/'))) {
