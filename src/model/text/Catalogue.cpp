@@ -439,6 +439,12 @@ constexpr const char* kTexts[] = {
     "Gas Control Unit",
     "Yes",
     "No",
+    // holidays and calendar
+    "Holiday",
+    "Remove Holiday",
+    "Holiday Day/Night Setting",
+    "Day Start Time",
+    "Night Start Time",
 };
 
 } // namespace
