@@ -445,6 +445,19 @@ constexpr const char* kTexts[] = {
     "Holiday Day/Night Setting",
     "Day Start Time",
     "Night Start Time",
+    // user manager
+    "Utilz",
+    "ID Util",
+    "Nome utiliz.",
+    "Tipo utiliz.",
+    "Operator",
+    "Maintenance",
+    "Installer",
+    "Password duplicada!",
+    "Cada tipo de utilizador deve ter p/ menos uma password!",
+    "Permitidos apenas 17 operadores!",
+    "&Adic. Util.",
+    "&Apagar Utiliz.",
 };
 
 } // namespace
