@@ -1,7 +1,10 @@
 #include "ui/common/HolidayController.h"
 
+#include "model/Prompter.h"
 #include "model/groups/PropDayNight.h"
 #include "model/project/CommonComponent.h"
+#include "model/text/ResStrings.h"
+#include "platform/Error.h"
 #include "ui/common/CalendarController.h"
 
 namespace q4726 {
@@ -17,8 +20,16 @@ THolidayController::THolidayController(TCalendarController& calendar, QObject* p
 
 void THolidayController::bindCommon(TCommonBase& common) {
     BindDayNight(common.HolidaySetting());
-    m_calendar.OnAddHoliday = [&common](const QDate& date) { common.AddHoliday(date); };
-    m_calendar.OnRemoveHoliday = [&common](const QDate& date) { common.DeleteHoliday(date); };
+    m_calendar.OnAddHoliday = [this, &common](const QDate& date) {
+        passOn(common, [&] { common.AddHoliday(date); });
+    };
+    m_calendar.OnRemoveHoliday = [this, &common](const QDate& date) {
+        passOn(common, [&] { common.DeleteHoliday(date); });
+    };
+    showStored(common);
+}
+
+void THolidayController::showStored(TCommonBase& common) {
     m_calendar.ClearHolidays();
     for (int i = 1; i <= common.HolidayCount(); ++i) {
         try {
@@ -26,6 +37,19 @@ void THolidayController::bindCommon(TCommonBase& common) {
         } catch (const std::exception&) {
             // A stored text that is no date cannot be shown on the grid; the file keeps it.
         }
+    }
+}
+
+void THolidayController::passOn(TCommonBase& common, const std::function<void()>& change) {
+    try {
+        change();
+    } catch (const std::exception& e) {
+        // The change stays pending in the common rows and goes out with the next write that succeeds;
+        // the grid shows those rows.
+        const auto* error = dynamic_cast<const Error*>(&e);
+        askUser(Prompter, TPromptKind::Error, Translate(QStringLiteral("Utilitário de Configuração: Erro")),
+                error ? error->message() : QString::fromUtf8(e.what()), pbOk);
+        showStored(common);
     }
 }
 

@@ -3,11 +3,13 @@
 #include <QObject>
 #include <QPointer>
 #include <QTime>
+#include <functional>
 
 #include "model/groups/PropDayNight.h"
 
 namespace q4726 {
 
+class IPrompter;
 class TCalendarController;
 class TCommonBase;
 
@@ -19,6 +21,9 @@ public:
     enum class Part { Day, Night };
 
     explicit THolidayController(TCalendarController& calendar, QObject* parent = nullptr);
+
+    // Where a failed write is told; the installed prompter when null.
+    IPrompter* Prompter = nullptr;
 
     // Binds the day/night object, passes every add and remove of the calendar to the common settings and
     // fills the calendar with the stored holidays.
@@ -35,6 +40,10 @@ signals:
     void timesChanged();
 
 private:
+    void showStored(TCommonBase& common);
+    // Runs a change of the stored holidays; a failed write is told to the user.
+    void passOn(TCommonBase& common, const std::function<void()>& change);
+
     TCalendarController& m_calendar;
     QPointer<TPropDayNight> m_dayNight;
 };

@@ -8,6 +8,8 @@
 
 #include "CommonFilesFixture.h"
 #include "model/groups/PropDayNight.h"
+#include "support/FakePrompter.h"
+#include "support/TmpfsMount.h"
 #include "ui/common/CalendarController.h"
 #include "ui/common/FormCalendar.h"
 #include "ui/common/FormHoliday.h"
@@ -46,6 +48,7 @@ class TestHolidays : public QObject {
 
     std::unique_ptr<CommonFiles> m_files;
     std::unique_ptr<TFormHoliday> m_form;
+    FakePrompter m_prompter;
 
     TCalendarController& calendar() { return *m_form->calendar()->controller(); }
 
@@ -53,6 +56,7 @@ class TestHolidays : public QObject {
     void openPage(const QByteArray& from = QByteArray(), const QByteArray& to = QByteArray()) {
         QVERIFY(m_files->open(from, to));
         m_form = std::make_unique<TFormHoliday>();
+        m_form->controller()->Prompter = &m_prompter;
         m_form->bindCommon(*m_files->common);
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
@@ -61,7 +65,10 @@ class TestHolidays : public QObject {
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QStringLiteral("pt_PT"))); }
 
-    void init() { m_files = std::make_unique<CommonFiles>(); }
+    void init() {
+        m_files = std::make_unique<CommonFiles>();
+        m_prompter = FakePrompter();
+    }
 
     void cleanup() {
         m_form.reset();
@@ -156,6 +163,40 @@ private slots:
             if (i != cell)
                 QVERIFY(!paintedAsHoliday(m_form->calendar()->dayButton(i)));
         }
+    }
+
+    void clickOnAFullDisk_data() {
+        QTest::addColumn<int>("cell");
+        QTest::addColumn<QStringList>("afterRoom");
+        // December 2012: the 25th on s31 is the stored holiday.
+        QTest::newRow("adding") << 10 << QStringList{"25/12/2012", "04/12/2012", "05/12/2012"};
+        QTest::newRow("removing") << 31 << QStringList{"05/12/2012"};
+    }
+
+    void clickOnAFullDisk() {
+        QFETCH(int, cell);
+        QFETCH(QStringList, afterRoom);
+        TmpfsMount disk(m_files->work);
+        QVERIFY2(disk.isMounted(), qPrintable("a full disk needs a tmpfs: " + disk.error()));
+        openPage();
+        calendar().showMonth(2012, 12);
+        const QByteArray before = readBytes(m_files->file);
+        QVERIFY2(disk.fill(), qPrintable(disk.error()));
+
+        QTest::mouseClick(m_form->calendar()->dayButton(cell), Qt::LeftButton);
+        QCOMPARE(m_prompter.asked.size(), 1);
+        QCOMPARE(m_prompter.asked.first().kind, TPromptKind::Error);
+        QVERIFY(!m_prompter.asked.first().text.isEmpty());
+        QCOMPARE(readBytes(m_files->file), before);
+
+        // The change was kept and goes out with the next write.
+        QVERIFY2(disk.release(), qPrintable(disk.error()));
+        QTest::mouseClick(m_form->calendar()->dayButton(11), Qt::LeftButton);
+        QCOMPARE(m_prompter.asked.size(), 1);
+        QCOMPARE(m_files->stored("Holiday", "Date"), afterRoom);
+        for (int i : {10, 11, 31})
+            QCOMPARE(paintedAsHoliday(m_form->calendar()->dayButton(i)),
+                     afterRoom.contains(QStringLiteral("%1/12/2012").arg(i - 6, 2, 10, QLatin1Char('0'))));
     }
 
     void monthSteps_data() {
