@@ -10,6 +10,7 @@
 #include "model/project/DefaultPasswords.h"
 #include "model/settings/EnumInfo.h"
 #include "support/FakePrompter.h"
+#include "support/TmpfsMount.h"
 #include "ui/common/FormUserMgr.h"
 #include "ui/common/UserMgrController.h"
 
@@ -289,6 +290,48 @@ private slots:
         QCOMPARE(m_files->stored("User", "UserID").size(), 19);
         QCOMPARE(m_files->stored("User", "UserID").last(), QStringLiteral("19"));
         QCOMPARE(m_files->stored("User", "UserType").last(), enumName(TAuthority(lastType)));
+    }
+
+    void deleteOrAddOnAFullDisk_data() {
+        QTest::addColumn<bool>("add");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QStringList>("afterRoom");
+        // A deletion stays pending in the users' rows, as every unwritten change does, and is listed as
+        // done; an addition is taken back.
+        QTest::newRow("delete") << false << "Imp. apagar util." << QStringList{"1", "2", "3", "4"}
+                                << QStringList{"1 Maintenance 0629", "2 Installer 0385", "3 Operator 1111",
+                                               "4 Maintenance 3333"};
+        QTest::newRow("add") << true << "Imp. adicionar util." << QStringList{"1", "2", "3", "4", "5"}
+                             << QStringList{"1 Operator 0917", "2 Maintenance 0629", "3 Installer 0385",
+                                            "4 Operator 1111", "5 Maintenance 3333"};
+    }
+
+    void deleteOrAddOnAFullDisk() {
+        QFETCH(bool, add);
+        QFETCH(QString, message);
+        QFETCH(QStringList, listed);
+        QFETCH(QStringList, afterRoom);
+        TmpfsMount disk(m_files->work);
+        QVERIFY2(disk.isMounted(), qPrintable("a full disk needs a tmpfs: " + disk.error()));
+        openManager(kUsersEnd, kTwoMore);
+        const QByteArray before = readBytes(m_files->file);
+        QVERIFY2(disk.fill(), qPrintable(disk.error()));
+        selectRow(0);
+        if (add)
+            QVERIFY(!controller().addUser(TAuthority::Operator));
+        else
+            QTest::keyClick(m_form->userList(), Qt::Key_Delete);
+        QCOMPARE(messages(), QStringList{message});
+        QCOMPARE(readBytes(m_files->file), before);
+        QCOMPARE(column(0), listed);
+        QCOMPARE(controller().selectedRow(), int(listed.size()) - 1);
+        QCOMPARE(m_shown, m_files->users->GetUser(int(listed.size())));
+
+        // With room again the next write stores what was kept.
+        QVERIFY2(disk.release(), qPrintable(disk.error()));
+        QVERIFY(m_shown->setPassword(QStringLiteral("3333")));
+        QCOMPARE(storedUsers(), afterRoom);
     }
 
     void screenshot() {
