@@ -297,11 +297,11 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("listed");
         QTest::addColumn<QStringList>("afterRoom");
-        // A deletion stays pending in the users' rows, as every unwritten change does, and is listed as
-        // done; an addition is taken back.
-        QTest::newRow("delete") << false << "Imp. apagar util." << QStringList{"1", "2", "3", "4"}
-                                << QStringList{"1 Maintenance 0629", "2 Installer 0385", "3 Operator 1111",
-                                               "4 Maintenance 3333"};
+        // A deletion or an addition that cannot be written is taken back: the user is told it did not happen,
+        // so no later write may make it happen.
+        QTest::newRow("delete") << false << "Imp. apagar util." << QStringList{"1", "2", "3", "4", "5"}
+                                << QStringList{"1 Operator 0917", "2 Maintenance 0629", "3 Installer 0385",
+                                               "4 Operator 1111", "5 Maintenance 3333"};
         QTest::newRow("add") << true << "Imp. adicionar util." << QStringList{"1", "2", "3", "4", "5"}
                              << QStringList{"1 Operator 0917", "2 Maintenance 0629", "3 Installer 0385",
                                             "4 Operator 1111", "5 Maintenance 3333"};
