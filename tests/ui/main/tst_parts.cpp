@@ -64,6 +64,12 @@ public:
             }
             m_timer.stop();
             seen = QString::fromLatin1(typeid(*modal).name());
+            if (auto* zone = dynamic_cast<TZoneFormBase*>(modal))
+                chosen = zone->controller().zoneIndex();
+            if (auto* group = dynamic_cast<TOutputGroupFormBase*>(modal)) {
+                chosen = group->controller().group();
+                mode = group->controller().mode();
+            }
             if (auto* dialog = qobject_cast<QDialog*>(modal))
                 dialog->reject();
             else
@@ -72,6 +78,9 @@ public:
         m_timer.start();
     }
     QString seen;
+    // The zone or group the form opened on, and a group form's mode; -1 for other forms.
+    int chosen = -1;
+    int mode = -1;
 
 private:
     QTimer m_timer;
@@ -168,17 +177,27 @@ private slots:
         QTest::addColumn<QString>("program");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("form");
-        QTest::newRow("zone, second brand") << "NUV-QZ" << cmd::kZoneDialog + 1 << typeName<TFormZoneBRX>();
-        QTest::newRow("zone, first brand") << "NUV-QMH" << cmd::kZoneDialog + 1 << typeName<TFormZone>();
-        QTest::newRow("output group, second brand") << "NUV-QZ" << 4001 << typeName<TFormOutputGroupBRX>();
-        QTest::newRow("output group, first brand") << "NUV-QMH" << 4002 << typeName<TFormOutputGroup>();
-        QTest::newRow("about") << "NUV-QMH" << cmd::kAbout << typeName<TAboutBox>();
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("zone, second brand")
+            << "NUV-QZ" << cmd::kZoneDialog + 1 << typeName<TFormZoneBRX>() << 1 << -1;
+        QTest::newRow("zone, first brand")
+            << "NUV-QMH" << cmd::kZoneDialog + 3 << typeName<TFormZone>() << 3 << -1;
+        QTest::newRow("programmable group, second brand")
+            << "NUV-QZ" << 4003 << typeName<TFormOutputGroupBRX>() << 2 << 0;
+        QTest::newRow("programmable group, first brand")
+            << "NUV-QMH" << 4002 << typeName<TFormOutputGroup>() << 1 << 0;
+        QTest::newRow("sounder group") << "NUV-QMH" << 4100 << typeName<TFormOutputGroup>() << 0 << 1;
+        QTest::newRow("fire-brigade group") << "NUV-QZ" << 4200 << typeName<TFormOutputGroupBRX>() << 0 << 2;
+        QTest::newRow("about") << "NUV-QMH" << cmd::kAbout << typeName<TAboutBox>() << -1 << -1;
     }
 
     void codesOpenTheirModalForms() {
         QFETCH(QString, program);
         QFETCH(int, code);
         QFETCH(QString, form);
+        QFETCH(int, chosen);
+        QFETCH(int, mode);
         MainWindowFixture f(program);
         f.builtParts = true;
         QCOMPARE(f.start(), QString());
@@ -191,6 +210,8 @@ private slots:
         ModalCloser closer;
         f.run(code);
         QCOMPARE(closer.seen, form);
+        QCOMPARE(closer.chosen, chosen);
+        QCOMPARE(closer.mode, mode);
         // The dialog is freed once answered.
         QVERIFY(!QApplication::activeModalWidget());
         for (const QDialog* dialog : f.window->findChildren<QDialog*>())
