@@ -21,6 +21,7 @@
 #include "platform/Files.h"
 #include "reports/ReportFactory.h"
 #include "ui/MessageBoxPrompter.h"
+#include "ui/main/ProgramParts.h"
 #include "ui/main/Q4726Form.h"
 
 using namespace q4726;
@@ -57,7 +58,7 @@ int run(QApplication& app, const QString& startedAs) {
     removeStaleTemporaryFiles(workFolderOf(paths.dataRoot));
     removeStaleTemporaryFiles(paths.dataRoot);
 
-    TForm4726 window(paths, TMainParts{});
+    TForm4726 window(paths, programParts());
     boxPrompter.setParentWindow(&window);
     // The panel reports print what the shown panel holds, pending posts included.
     ReportFactory reports;
