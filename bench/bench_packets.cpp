@@ -168,6 +168,34 @@ void BM_FrameAgainstPlainLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameAgainstPlainLoop)->Arg(64)->Arg(1024)->Arg(1 << 20)->UseManualTime();
 
+// The same into a buffer the caller keeps, as the connection frames its packets.
+void BM_FrameIntoAgainstPlainLoop(benchmark::State& state) {
+    const QByteArray body = randomBody(state.range(0));
+    const int repeat = framesPerTiming(body.size());
+    std::vector<unsigned char> plain(size_t(body.size()) * 2 + 6);
+    QByteArray frame;
+    size_t plainSize = 0;
+    q4726::bench::runAgainstFloor(
+        state,
+        [&] {
+            for (int i = 0; i < repeat; ++i) {
+                FrameBody(body, frame);
+                benchmark::DoNotOptimize(frame.constData());
+            }
+        },
+        [&] {
+            for (int i = 0; i < repeat; ++i) {
+                plainSize = plainFrame(reinterpret_cast<const unsigned char*>(body.constData()),
+                                       size_t(body.size()), plain.data());
+                benchmark::DoNotOptimize(plain.data());
+            }
+        });
+    if (QByteArray(reinterpret_cast<const char*>(plain.data()), qsizetype(plainSize)) != frame)
+        state.SkipWithError("the plain loop framed otherwise");
+    state.SetBytesProcessed(state.iterations() * repeat * body.size());
+}
+BENCHMARK(BM_FrameIntoAgainstPlainLoop)->Arg(64)->Arg(1024)->Arg(1 << 20)->UseManualTime();
+
 void BM_UnframeAgainstPlainLoop(benchmark::State& state) {
     const QByteArray frame = FrameBody(randomBody(state.range(0)));
     const int repeat = framesPerTiming(state.range(0));

@@ -57,7 +57,7 @@ void TQ4726BaseCommunication::WritePacketHeader(uint16_t length) {
 
 void TQ4726BaseCommunication::FramePacket() {
     m_resendCopy = m_body;
-    m_outgoing = FrameBody(m_body);
+    FrameBody(m_body, m_outgoing);
 }
 
 void TQ4726BaseCommunication::PrepareResend() {
