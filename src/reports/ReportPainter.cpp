@@ -1,10 +1,11 @@
 #include "reports/ReportPainter.h"
 #include "model/text/ResStrings.h"
 
-#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
+#include <algorithm>
 #include <vector>
 
 #include "platform/Error.h"
@@ -15,15 +16,43 @@ namespace q4726 {
 namespace {
 
 struct DeviceStyle {
-    QFont font;
-    QFontMetricsF metrics;
+    QFont font; // resolved for the device, as the painter resolves its own
     QPen framePen;
 };
+
+bool breaksLine(QChar c) {
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t');
+}
+
+// What a single-line text shows: every line break, carriage return and tab as a space.
+QString singleLine(const QString& text) {
+    if (std::none_of(text.begin(), text.end(), breaksLine))
+        return text;
+    QString line = text;
+    std::replace_if(line.begin(), line.end(), breaksLine, QLatin1Char(' '));
+    return line;
+}
+
+// Left and right swap in a right-to-left painter, as its own text drawing swaps them.
+Qt::Alignment visualAlignment(Qt::LayoutDirection direction, Qt::Alignment alignment) {
+    if (!(alignment & Qt::AlignHorizontal_Mask))
+        alignment |= Qt::AlignLeft;
+    if (!(alignment & Qt::AlignAbsolute) && (alignment & (Qt::AlignLeft | Qt::AlignRight)) &&
+        direction == Qt::RightToLeft)
+        alignment ^= (Qt::AlignLeft | Qt::AlignRight);
+    return alignment;
+}
 
 class PagePainter {
 public:
     PagePainter(const ReportDocument& doc, QPainter& painter, QPaintDevice& device)
         : m_doc(doc), m_painter(painter) {
+        // Aligned here, as a whole line; the line is wider than any text, so nothing wraps.
+        QTextOption option(Qt::AlignLeft);
+        option.setTextDirection(painter.layoutDirection());
+        m_layout.setTextOption(option);
+        // Kept after the layout ends, so that drawing uses the glyphs that were measured.
+        m_layout.setCacheEnabled(true);
         const QSizeF pagePoints = doc.pageLayout().fullRectPoints().size();
         // One report point in device pixels; the smaller ratio keeps the whole page on a device whose
         // page is shaped otherwise.
@@ -39,7 +68,7 @@ public:
             font.setHintingPreference(QFont::PreferNoHinting);
             QPen pen(s.color);
             pen.setWidthF(qMax(1.0, 0.5 * m_scale));
-            m_styles.push_back({font, QFontMetricsF(font, &device), pen});
+            m_styles.push_back({QFont(font, &device), pen});
         }
     }
 
@@ -82,16 +111,45 @@ private:
             drawFrame(ds, rect);
         if (cell.text.isEmpty())
             return;
+        m_text = singleLine(cell.text);
         if (m_currentStyle != cell.style) {
             m_painter.setFont(ds.font);
             m_painter.setPen(style.color);
+            m_layout.setFont(ds.font);
             m_currentStyle = cell.style;
         }
-        int flags = int(style.alignment) | Qt::TextSingleLine;
-        // Clipping costs a clip path per item in a PDF; only text too wide for its item needs it.
-        if (ds.metrics.horizontalAdvance(cell.text) <= rect.width())
-            flags |= Qt::TextDontClip;
-        m_painter.drawText(rect, flags, cell.text);
+        drawText(rect, style.alignment);
+    }
+
+    // Shapes the text once, for its width and for drawing: placed in the rectangle by the alignment, and
+    // clipped to it only when too wide, since clipping costs a clip path per item in a PDF.
+    void drawText(const QRectF& rect, Qt::Alignment given) {
+        const Qt::Alignment alignment = visualAlignment(m_painter.layoutDirection(), given);
+        m_layout.setText(m_text);
+        m_layout.beginLayout();
+        QTextLine line = m_layout.createLine();
+        line.setLineWidth(0x01000000);
+        line.setPosition(QPointF(0, 0));
+        m_layout.endLayout();
+        const qreal width = line.naturalTextWidth();
+        qreal x = rect.x();
+        if (alignment & Qt::AlignRight)
+            x = rect.right() - line.horizontalAdvance();
+        else if (alignment & Qt::AlignHCenter)
+            x = rect.x() + (rect.width() - line.horizontalAdvance()) / 2;
+        qreal y = rect.y();
+        if (alignment & Qt::AlignBottom)
+            y = rect.bottom() - line.height();
+        else if (alignment & Qt::AlignVCenter)
+            y = rect.y() - qRound(-(rect.height() - line.height()) / 2); // on whole device pixels
+        const bool clip = width > rect.width();
+        if (clip) {
+            m_painter.save();
+            m_painter.setClipRect(rect, Qt::IntersectClip);
+        }
+        line.draw(&m_painter, QPointF(x, y));
+        if (clip)
+            m_painter.restore();
     }
 
     void drawFrame(const DeviceStyle& ds, const QRectF& rect) {
@@ -121,6 +179,9 @@ private:
     qreal m_scale = 1;
     std::vector<DeviceStyle> m_styles;
     int m_currentStyle = -1;
+    // One layout for every cell, so that its engine is made once.
+    QTextLayout m_layout;
+    QString m_text;
 };
 
 } // namespace
