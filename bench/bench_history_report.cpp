@@ -12,6 +12,7 @@
 
 #include "FloorRatio.h"
 #include "GuiBenchMain.h"
+#include "model/Prompter.h"
 #include "platform/Files.h"
 #include "reports/HistoryLogReport.h"
 #include "reports/ReportDocument.h"
@@ -50,8 +51,17 @@ private:
     qint64 m_bytes = 0;
 };
 
+// A load that shows a message measures the wrong thing.
+class FatalPrompter : public IPrompter {
+public:
+    TPromptButton ask(TPromptKind, const QString&, const QString& text, uint32_t) override {
+        qFatal("%s", qPrintable(text));
+    }
+};
+
 void load(TFormHistoryLogReport& form, const HistoryFile& file) {
-    form.setMessageSink([](const QString& m) { qFatal("%s", qPrintable(m)); });
+    static FatalPrompter fatal;
+    setPrompter(&fatal);
     form.SetProjectName(QStringLiteral("Edifício Sul"));
     form.LoadFromFile(file.base());
 }

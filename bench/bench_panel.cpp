@@ -16,6 +16,7 @@
 #include "model/panel/Panel4726_2.h"
 #include "platform/BatchScope.h"
 #include "platform/RowStore.h"
+#include "support/NoDevicePanel.h"
 
 using namespace q4726;
 using namespace q4726::bench;
@@ -92,7 +93,7 @@ Program& program() {
 
 struct LoadedPanel {
     TdmPanel4726_2 data;
-    TPanel4726_2 panel{data};
+    NoDevicePanel panel{data};
     LoadedPanel() {
         data.setProgramFolder(program().folder);
         panel.Initialize();

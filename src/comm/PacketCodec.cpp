@@ -166,8 +166,8 @@ int DeclaredLength(QByteArrayView body) {
 PacketCheck CheckPacketBody(QByteArrayView body, uint8_t currentCommand) {
     if (body.size() < kMinBodyLength || DeclaredLength(body) != body.size())
         return PacketCheck::LengthError;
-    if (body.size() == 5 && uint8_t(body[3]) == ReplyRefused) {
-        const uint8_t code = uint8_t(body[4]);
+    if (body.size() == kStatusOffset + 2 && uint8_t(body[kStatusOffset]) == ReplyRefused) {
+        const uint8_t code = uint8_t(body[kStatusOffset + 1]);
         if (currentCommand != CmdLogin || (code != 4 && code != 5))
             return PacketCheck::Filtered;
     }

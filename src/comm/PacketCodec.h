@@ -17,6 +17,12 @@ inline constexpr uint16_t kPacketCrcStart = 0x2112;
 // The smallest body: length, sequence and a command or status byte.
 inline constexpr int kMinBodyLength = 4;
 
+// Where the header's fields sit in a body: the length in the first two bytes, then the sequence number, then
+// the command byte of a request, in whose place a reply has its status byte.
+inline constexpr int kSequenceOffset = 2;
+inline constexpr int kCommandOffset = kSequenceOffset + 1;
+inline constexpr int kStatusOffset = kCommandOffset;
+
 // CRC-16 over an unescaped body: the reflected table algorithm of polynomial 0xA001, no final XOR.
 uint16_t PacketCrc16(QByteArrayView body, uint16_t start = kPacketCrcStart);
 

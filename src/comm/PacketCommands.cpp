@@ -18,6 +18,10 @@ void appendBigEndian32(QByteArray& out, uint32_t value) {
 
 } // namespace
 
+bool IsReplyStatus(uint8_t status) {
+    return status == ReplyAck || status == ReplyWait || status == ReplyRefused;
+}
+
 int CommandBodyLength(uint8_t command) {
     switch (command) {
     case CmdLogin:

@@ -29,6 +29,9 @@ enum CommandCode : uint8_t {
 // Status byte of a reply.
 enum ReplyStatus : uint8_t { ReplyAck = 0x00, ReplyWait = 0xFE, ReplyRefused = 0xFF };
 
+// One of the three statuses a reply can carry.
+bool IsReplyStatus(uint8_t status);
+
 // The body length of each command; -1 for a byte that is no command.
 int CommandBodyLength(uint8_t command);
 

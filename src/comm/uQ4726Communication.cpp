@@ -18,6 +18,8 @@ namespace q4726 {
 TQ4726BaseCommunication::TQ4726BaseCommunication(TCommPort* port, QObject* owner)
     : QObject(owner), m_port(port) {
     m_replyTimer.setSingleShot(true);
+    // A coarse timer may fire 5 % early, and the panel is given its full interval.
+    m_replyTimer.setTimerType(Qt::PreciseTimer);
     m_replyTimer.setInterval(kDefaultReplyInterval);
     connect(&m_replyTimer, &QTimer::timeout, this, [this] { guarded([this] { ReplyTimedOut(); }); });
     installDataHandler();
@@ -50,11 +52,6 @@ QDateTime TQ4726BaseCommunication::now() const {
 
 // --- packets (serial and modem form) ----------------------------------------------------------------------
 
-void TQ4726BaseCommunication::WritePacketHeader(uint16_t length) {
-    m_lastSequence = NextSequence(m_lastSequence);
-    q4726::WritePacketHeader(m_body, length, m_lastSequence);
-}
-
 void TQ4726BaseCommunication::FramePacket() {
     m_resendCopy = m_body;
     FrameBody(m_body, m_outgoing);
@@ -63,7 +60,7 @@ void TQ4726BaseCommunication::FramePacket() {
 void TQ4726BaseCommunication::PrepareResend() {
     m_body = m_resendCopy;
     m_lastSequence = NextSequence(m_lastSequence);
-    m_body[2] = char(m_lastSequence);
+    m_body[kSequenceOffset] = char(m_lastSequence);
     FramePacket();
 }
 
@@ -122,12 +119,17 @@ bool TQ4726BaseCommunication::CheckReceivedBody() {
 void TQ4726BaseCommunication::AcceptReply() {
     // Only the reply to the last send counts, and only once: a stale or repeated reply changes nothing, so it
     // can neither keep a dead exchange retrying nor move a chain on twice.
-    if (!m_awaiting || m_receivedBody.size() < 3 || uint8_t(m_receivedBody[2]) != m_lastSequence)
+    if (!m_awaiting || m_receivedBody.size() <= kStatusOffset ||
+        uint8_t(m_receivedBody[kSequenceOffset]) != m_lastSequence)
+        return;
+    // No handler acts on a status outside the three: taking such a reply would stop the timer and leave
+    // the command answered by nothing, so it is left to the timer as a silence is.
+    if (!IsReplyStatus(uint8_t(m_receivedBody[kStatusOffset])))
         return;
     m_awaiting = false;
     m_replyTimer.stop();
     m_attempts = 1;
-    m_replyPayload = m_receivedBody.mid(3);
+    m_replyPayload = m_receivedBody.mid(kStatusOffset);
     m_replyReady = true;
     PostMessage(CommMessage::ReplyReady);
 }
@@ -214,10 +216,8 @@ void TQ4726BaseCommunication::PostMessage(CommMessage message) {
 void TQ4726BaseCommunication::BuildAndSend(uint8_t command, const QByteArray& parameters) {
     Q_ASSERT(CommandBodyLength(command) == kMinBodyLength + parameters.size());
     m_currentCommand = command;
-    m_body.clear();
-    WritePacketHeader(uint16_t(kMinBodyLength + parameters.size()));
-    m_body.append(char(command));
-    m_body.append(parameters);
+    m_lastSequence = NextSequence(m_lastSequence);
+    m_body = CommandBody(m_lastSequence, command, parameters);
     FramePacket();
     SendFrame();
 }

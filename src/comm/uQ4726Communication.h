@@ -60,6 +60,7 @@ public:
     void setFileTransfer(TFileTransfer* transfer) { m_transfer = transfer; }
     void setReplyInterval(int ms) { m_replyTimer.setInterval(ms); }
     int replyInterval() const { return m_replyTimer.interval(); }
+    Qt::TimerType replyTimerType() const { return m_replyTimer.timerType(); }
     // The clock for the set-time command and the revision stamp; the system clock when none is set.
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
@@ -167,7 +168,6 @@ protected:
 
 private:
     void BuildAndSend(uint8_t command, const QByteArray& parameters);
-    void WritePacketHeader(uint16_t length);
     void RetryOrAbort();
     void ReplyTimedOut();
     void HandleGenericReply();

@@ -101,7 +101,7 @@ void TQ4726DialerCommunication::onCallConnected(int rate) {
     PermitRelogin();
     m_route = Route::Frames;
     // The modem settles before the first packet; a hang-up meanwhile leaves the call alone.
-    QTimer::singleShot(m_timings.connectedWait, this, [this] {
+    QTimer::singleShot(m_timings.connectedWait, Qt::PreciseTimer, this, [this] {
         if (!Connected() || !m_modem.callConnected())
             return;
         try {
@@ -164,7 +164,7 @@ void TQ4726DialerCommunication::onRingData(const QByteArray& bytes) {
         StatusText(connectedText(linkSerial.baudRate()));
         SetConnected(true);
         m_route = Route::Frames;
-        QTimer::singleShot(m_timings.sessionWait, this, [this] {
+        QTimer::singleShot(m_timings.sessionWait, Qt::PreciseTimer, this, [this] {
             if (Connected() && m_route == Route::Frames && OnSessionStarted)
                 OnSessionStarted(this);
         });
@@ -195,7 +195,8 @@ void TQ4726DialerCommunication::HangUpAndListen() {
 void TQ4726DialerCommunication::ClosePort() {
     OnCommandDone = nullptr;
     // The line settles before the session-ended message, whose hang-up closes the device.
-    QTimer::singleShot(m_timings.closeWait, this, [this] { PostMessage(CommMessage::SessionEnded); });
+    QTimer::singleShot(m_timings.closeWait, Qt::PreciseTimer, this,
+                       [this] { PostMessage(CommMessage::SessionEnded); });
 }
 
 } // namespace q4726

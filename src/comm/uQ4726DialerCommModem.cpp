@@ -19,6 +19,8 @@ bool failsTheAttempt(const QString& line) {
 
 THayesModem::THayesModem(QSerialPort* serial, QObject* parent) : QObject(parent), m_serial(serial) {
     m_retryWait.setSingleShot(true);
+    m_retryWait.setTimerType(Qt::PreciseTimer);
+    m_responseTimer.setTimerType(Qt::PreciseTimer);
     m_retryWait.setInterval(kDefaultRetryWait);
     m_responseTimer.setSingleShot(true);
     m_responseTimer.setInterval(kDefaultResponseTimeout);

@@ -46,6 +46,9 @@ private:
 };
 
 TQ4726SessionManager::TQ4726SessionManager(QObject* owner) : QObject(owner) {
+    // Coarse timers may fire 5 % early; the panel counts on the full intervals.
+    m_keepAlive.setTimerType(Qt::PreciseTimer);
+    m_waitPoll.setTimerType(Qt::PreciseTimer);
     m_keepAlive.setInterval(kKeepAliveInterval);
     connect(&m_keepAlive, &QTimer::timeout, this, [this] { keepAliveTick(); });
     connect(&m_waitPoll, &QTimer::timeout, this, [this] { waitPollTick(); });
@@ -196,11 +199,9 @@ void TQ4726SessionManager::ask(TSessionPanel* panel, Step step) {
     }
     if (m_windows.hideStatus)
         m_windows.hideStatus();
-    IPrompter* asker = m_prompter ? m_prompter : prompter();
-    const bool yes =
-        asker && asker->ask(TPromptKind::Information, QString(),
-                            Translate(QStringLiteral("Não ligado ao painel, deseja estabelecer ligação?")),
-                            pbYes | pbNo) == pbYes;
+    const bool yes = askUser(m_prompter, TPromptKind::Information, QString(),
+                             Translate(QStringLiteral("Não ligado ao painel, deseja estabelecer ligação?")),
+                             pbYes | pbNo) == pbYes;
     if (!yes) {
         if (m_windows.hideStatus)
             m_windows.hideStatus();
@@ -222,9 +223,8 @@ void TQ4726SessionManager::Connect(TSessionPanel* panel, Step continuation) {
     }
     // Checked before anything is kept: a session under way keeps its panel and its continuation.
     if (m_state != TSessionState::Closed) {
-        IPrompter* asker = m_prompter ? m_prompter : prompter();
-        if (asker)
-            asker->inform(QString(), Translate(QStringLiteral("Impossível apagar o painel enquanto ligado")));
+        askUser(m_prompter, TPromptKind::Information, QString(),
+                Translate(QStringLiteral("Impossível apagar o painel enquanto ligado")), pbOk);
         return;
     }
     m_panel = panel;

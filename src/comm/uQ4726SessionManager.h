@@ -159,6 +159,8 @@ public:
     int keepAliveInterval() const { return m_keepAlive.interval(); }
     bool waitPollActive() const { return m_waitPoll.isActive(); }
     int waitPollInterval() const { return m_waitPoll.interval(); }
+    Qt::TimerType keepAliveTimerType() const { return m_keepAlive.timerType(); }
+    Qt::TimerType waitPollTimerType() const { return m_waitPoll.timerType(); }
 
     struct Chain;
 

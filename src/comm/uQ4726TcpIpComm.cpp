@@ -20,7 +20,10 @@ void TQ4726TcpIpCommunication::FramePacket() {
 
 void TQ4726TcpIpCommunication::PrepareResend() {
     m_lastSequence = NextSequence(m_lastSequence);
-    m_outgoing[2] = char(m_lastSequence);
+    m_outgoing[kSequenceOffset] = char(m_lastSequence);
+    // A reply that declared more than it carried would take the next reply's bytes as its own, and
+    // everything after them would be cut at the wrong places: the resend starts the stream afresh.
+    m_receive.clear();
 }
 
 void TQ4726TcpIpCommunication::DataAvailable(qint64 count) {

@@ -38,6 +38,7 @@ QString TcpIpHostText(int ip1, int ip2, int ip3, int ip4) {
 TQ4726TcpIpTransport::TQ4726TcpIpTransport(QObject* owner)
     : TQ4726TcpIpCommunication(&(TcpSocketLink::linkPort), owner) {
     m_connectTimer.setSingleShot(true);
+    m_connectTimer.setTimerType(Qt::PreciseTimer);
     m_connectTimer.setInterval(kDefaultConnectTimeout);
     QObject::connect(&m_connectTimer, &QTimer::timeout, this, [this] {
         m_connecting = false;

@@ -53,6 +53,7 @@ public:
     void setTcpIpSettings(TPropBase* settings) { m_settings = settings; }
     void setConnectTimeout(int ms) { m_connectTimer.setInterval(ms); }
     int connectTimeout() const { return m_connectTimer.interval(); }
+    Qt::TimerType connectTimerType() const { return m_connectTimer.timerType(); }
 
     void Connect() override;
     // Takes the host text and the port from the settings; the host is also the file transfers' server.

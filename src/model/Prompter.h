@@ -40,4 +40,17 @@ public:
 IPrompter* prompter();
 void setPrompter(IPrompter* p);
 
+// Asks through `through`, or the installed prompter when that is null. With neither, nobody can answer: the
+// question is logged as an error and answered pbNone, which callers take as "not agreed".
+TPromptButton askUser(IPrompter* through, TPromptKind kind, const QString& caption, const QString& text,
+                      uint32_t buttons);
+inline TPromptButton askUser(TPromptKind kind, const QString& caption, const QString& text,
+                             uint32_t buttons) {
+    return askUser(nullptr, kind, caption, text, buttons);
+}
+// A message with only an OK button.
+inline void tellUser(TPromptKind kind, const QString& caption, const QString& text) {
+    askUser(kind, caption, text, pbOk);
+}
+
 } // namespace q4726

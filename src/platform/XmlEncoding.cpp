@@ -168,8 +168,19 @@ void XmlEncoding::append(QByteArray& out, QStringView escaped) const {
             ++i;
         }
         if (m_utf8) {
-            const char32_t one[1] = {c};
-            out.append(QString::fromUcs4(one, 1).toUtf8());
+            // Encoded by hand: Qt's converters take a U+FEFF for a byte-order mark and drop it.
+            if (c < 0x800) {
+                out.append(char(0xC0 | (c >> 6)));
+            } else {
+                if (c < 0x10000) {
+                    out.append(char(0xE0 | (c >> 12)));
+                } else {
+                    out.append(char(0xF0 | (c >> 18)));
+                    out.append(char(0x80 | ((c >> 12) & 0x3F)));
+                }
+                out.append(char(0x80 | ((c >> 6) & 0x3F)));
+            }
+            out.append(char(0x80 | (c & 0x3F)));
             continue;
         }
         auto it = m_high.constFind(c);

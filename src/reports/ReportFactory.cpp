@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "model/ProgramValues.h"
+#include "model/files/dmPanel4726_2.h"
 #include "model/text/ResStrings.h"
 #include "platform/Error.h"
 #include "reports/AttentionReport.h"
@@ -9,6 +11,7 @@
 #include "reports/CurrentEventReport.h"
 #include "reports/FilterReportDialog.h"
 #include "reports/HistoryLogReport.h"
+#include "reports/PanelConfigurationReport.h"
 #include "reports/PointStatusReport.h"
 #include "reports/ProjectReport.h"
 #include "reports/ZoneStatusReport.h"
@@ -37,28 +40,19 @@ ReportFactory::ReportFactory(Hooks hooks) : m_hooks(std::move(hooks)) {
         m_hooks.clock = [] { return QDateTime::currentDateTime(); };
 }
 
-void ReportFactory::showMessage(const QString& message) const {
-    if (m_hooks.showMessage)
-        m_hooks.showMessage(message);
-    else
-        showReportMessage(message);
-}
-
 void ReportFactory::guarded(const std::function<void()>& work) const {
     try {
         work();
     } catch (const Error& e) {
-        showMessage(e.message());
+        showReportMessage(e.message());
     } catch (const std::exception& e) {
-        showMessage(QString::fromLocal8Bit(e.what()));
+        showReportMessage(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        showMessage(Translate(QStringLiteral("Impossível mostrar o relatório.")));
+        showReportMessage(Translate(QStringLiteral("Impossível mostrar o relatório.")));
     }
 }
 
 void ReportFactory::prepare(TReportForm& form) const {
-    if (m_hooks.showMessage)
-        form.setMessageSink(m_hooks.showMessage);
     form.setPrintTime(m_hooks.clock());
 }
 
@@ -68,8 +62,6 @@ void ReportFactory::present(TReportForm& form) {
     const ReportDocument document = form.layout();
     PreviewOptions options;
     options.pdfExport = form.offersPdf();
-    if (m_hooks.showMessage)
-        options.showError = [this](QWidget*, const QString& message) { m_hooks.showMessage(message); };
     m_hooks.preview(document, options);
 }
 
@@ -81,6 +73,22 @@ void ReportFactory::showPanelReport(TPanelReport report, const QString& projectN
         return;
     }
     guarded([&] { runPanelDataReport(report, projectName, filePath); });
+}
+
+void ReportFactory::installPanelConfigurationReport(std::function<TdmPanel4726_2*()> shownPanel) {
+    setPanelConfigurationReport(
+        [this, shownPanel = std::move(shownPanel)](const QString& projectName, const QString& filePath) {
+            TFormPanelConfigurationReport form;
+            prepare(form);
+            form.SetProjectName(projectName);
+            form.SetPanelName(filePath);
+            TdmPanel4726_2* data = shownPanel ? shownPanel() : nullptr;
+            if (data && data->isActive())
+                form.LoadFromData(*data);
+            else
+                form.LoadFromFile(filePath, programValues().programFolder);
+            present(form);
+        });
 }
 
 void ReportFactory::runPanelDataReport(TPanelReport report, const QString& projectName,

@@ -10,17 +10,17 @@
 namespace q4726 {
 
 class TReportForm;
+class TdmPanel4726_2;
 
 // Runs the reports: creates the report form, loads its file, shows the modal preview when the data could be
-// loaded, and releases the form. Every failure is shown to the user; no exception leaves a call.
+// loaded, and releases the form. Every failure is shown to the user as a report message (showReportMessage);
+// no exception leaves a call.
 //
 // The panel configuration report is not one of these: showPanelReport hands it to the handler installed with
 // setPanelConfigurationReport and, while none is installed, returns without showing anything.
 class ReportFactory final : public IReportFactory {
 public:
     struct Hooks {
-        // Shows a message; default: showReportMessage (the program's prompter).
-        std::function<void(const QString& message)> showMessage;
         // Asks for the history log's event filter (0 to 3); nullopt when the user cancelled. Default: the
         // modal TFilterReportDialog.
         std::function<std::optional<int>()> askEventFilter;
@@ -43,12 +43,14 @@ public:
     void setPanelConfigurationReport(PanelConfigurationReport handler) {
         m_panelConfiguration = std::move(handler);
     }
+    // Installs TFormPanelConfigurationReport as that handler. It prints the data module shownPanel gives when
+    // that one is open, else the panel file filePath + ".XML" with the program folder's output groups.
+    void installPanelConfigurationReport(std::function<TdmPanel4726_2*()> shownPanel = {});
 
 private:
     void runPanelDataReport(TPanelReport report, const QString& projectName, const QString& filePath);
     void present(TReportForm& form);
     void prepare(TReportForm& form) const;
-    void showMessage(const QString& message) const;
     // Runs the work and shows whatever it throws.
     void guarded(const std::function<void()>& work) const;
 

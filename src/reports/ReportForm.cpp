@@ -1,7 +1,5 @@
 #include "reports/ReportForm.h"
 
-#include <QMessageBox>
-
 #include "model/Prompter.h"
 #include "model/text/DateFormat.h"
 #include "model/text/ResStrings.h"
@@ -24,11 +22,7 @@ QString fileNameOf(const QString& path) {
 } // namespace
 
 void showReportMessage(const QString& message) {
-    const QString caption = Translate(QStringLiteral("Utilitário de Configuração: Erro"));
-    if (IPrompter* p = prompter())
-        p->ask(TPromptKind::Warning, caption, message, pbOk);
-    else
-        QMessageBox::warning(nullptr, caption, message);
+    tellUser(TPromptKind::Warning, Translate(QStringLiteral("Utilitário de Configuração: Erro")), message);
 }
 
 TReportForm::TReportForm(QString title)
@@ -41,10 +35,7 @@ ReportDocument TReportForm::layout() const {
 }
 
 void TReportForm::showMessage(const QString& message) const {
-    if (m_messages)
-        m_messages(message);
-    else
-        showReportMessage(message);
+    showReportMessage(message);
 }
 
 QString TReportForm::printTimeText() const {

@@ -14,7 +14,7 @@ namespace q4726 {
 
 struct XmlMapping;
 
-// Shows a report's message: through the program's prompter when one is installed, else in a warning box.
+// Shows a report's message as a warning through the program's prompter.
 void showReportMessage(const QString& message);
 
 // One column of a report's rows: its caption (none when empty), the field it prints, where it stands, and
@@ -28,12 +28,10 @@ struct ReportColumn {
     QString dataset; // the dataset whose current row holds the field; empty for the innermost one
 };
 
-// What every report form shares: the data it loaded, the time it was printed, how it shows a message, and
-// the bands all its layouts start from. A form lives for one run: created, loaded, previewed, released.
+// What every report form shares: the data it loaded, the time it was printed, and the bands all its layouts
+// start from. A form lives for one run: created, loaded, previewed, released.
 class TReportForm {
 public:
-    using MessageSink = std::function<void(const QString& message)>;
-
     explicit TReportForm(QString title);
     virtual ~TReportForm();
     TReportForm(const TReportForm&) = delete;
@@ -43,8 +41,6 @@ public:
     // The data file the form loaded; empty before loading and when the file was refused.
     const QString& dataName() const { return m_dataName; }
 
-    // How the form shows a message; by default showReportMessage.
-    void setMessageSink(MessageSink sink) { m_messages = std::move(sink); }
     // The date and time the heading prints; by default the time the form was created.
     void setPrintTime(const QDateTime& time) { m_printTime = time; }
     const QDateTime& printTime() const { return m_printTime; }
@@ -77,7 +73,6 @@ protected:
 private:
     QString m_title;
     QDateTime m_printTime;
-    MessageSink m_messages;
 };
 
 // A report of one of the panel's data files (attention, current events, history log, point status, zone

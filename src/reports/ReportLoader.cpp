@@ -1,6 +1,7 @@
 #include "reports/ReportLoader.h"
 
 #include <QHash>
+#include <algorithm>
 
 #include "model/text/ResStrings.h"
 #include "platform/RowStore.h"
@@ -11,7 +12,8 @@ namespace {
 
 class Copier {
 public:
-    Copier(RowStore& store, const XmlMapping& mapping) : m_store(store) {
+    explicit Copier(RowStore& store) : m_store(store) {
+        const XmlMapping& mapping = store.mapping();
         for (const XmlDatasetDef& ds : mapping.datasets) {
             const QString master = masterOf(mapping, ds.name);
             if (!master.isEmpty())
@@ -49,6 +51,41 @@ private:
     QHash<QString, QStringList> m_nested;
 };
 
+int depthOf(const Dataset& ds) {
+    int depth = 0;
+    for (const Dataset* m = ds.master(); m; m = m->master())
+        ++depth;
+    return depth;
+}
+
+// Where every cursor of a store stands, to put them back after a walk: masters first, since moving a
+// master sends its nested datasets to their first row.
+class CursorPositions {
+public:
+    explicit CursorPositions(RowStore& store) {
+        for (const auto& ds : store.datasets()) {
+            if (ds->isOpen())
+                m_positions.push_back({ds.get(), depthOf(*ds), ds->recNo()});
+        }
+        std::stable_sort(m_positions.begin(), m_positions.end(),
+                         [](const Position& a, const Position& b) { return a.depth < b.depth; });
+    }
+    void restore() const {
+        for (const Position& p : m_positions) {
+            if (p.recNo > 0 && p.recNo <= p.dataset->recordCount())
+                p.dataset->moveTo(p.recNo);
+        }
+    }
+
+private:
+    struct Position {
+        Dataset* dataset;
+        int depth;
+        int recNo;
+    };
+    std::vector<Position> m_positions;
+};
+
 } // namespace
 
 std::unique_ptr<ReportTable> loadReportData(const XmlMapping& mapping, const QString& path) {
@@ -58,7 +95,16 @@ std::unique_ptr<ReportTable> loadReportData(const XmlMapping& mapping, const QSt
     store.open(path);
     Dataset& top = store.dataset(mapping.root.dataset);
     auto table = std::make_unique<ReportTable>(top.fieldNames());
-    Copier(store, mapping).copy(top, *table);
+    Copier(store).copy(top, *table);
+    return table;
+}
+
+std::unique_ptr<ReportTable> copyReportData(RowStore& store, const QString& topDataset) {
+    const CursorPositions positions(store);
+    Dataset& top = store.dataset(topDataset);
+    auto table = std::make_unique<ReportTable>(top.fieldNames());
+    Copier(store).copy(top, *table);
+    positions.restore();
     return table;
 }
 

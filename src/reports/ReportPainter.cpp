@@ -1,9 +1,12 @@
 #include "reports/ReportPainter.h"
 #include "model/text/ResStrings.h"
 
+#include <QGlyphRun>
+#include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSet>
 #include <QTextLayout>
 #include <algorithm>
 #include <vector>
@@ -70,6 +73,7 @@ public:
             pen.setWidthF(qMax(1.0, 0.5 * m_scale));
             m_styles.push_back({QFont(font, &device), pen});
         }
+        m_shaped.resize(m_styles.size());
     }
 
     void paintPage(const LaidOutPage& page) {
@@ -118,36 +122,86 @@ private:
             m_layout.setFont(ds.font);
             m_currentStyle = cell.style;
         }
-        drawText(rect, style.alignment);
+        drawText(cell.style, rect, style.alignment);
     }
 
-    // Shapes the text once, for its width and for drawing: placed in the rectangle by the alignment, and
-    // clipped to it only when too wide, since clipping costs a clip path per item in a PDF.
-    void drawText(const QRectF& rect, Qt::Alignment given) {
-        const Qt::Alignment alignment = visualAlignment(m_painter.layoutDirection(), given);
-        m_layout.setText(m_text);
+    // The glyphs of a text in one style, laid out as one line from the origin, and its measures.
+    struct Shaped {
+        QList<QGlyphRun> runs;
+        qreal width = 0;   // of the ink's advance, what decides clipping
+        qreal advance = 0; // to the next text, what right and centred alignment use
+        qreal height = 0;
+    };
+
+    // Reports repeat a few texts thousands of times, and shaping is most of what drawing a text costs: a text
+    // seen before in the style is drawn from the glyphs kept for it. A text is kept from its second sighting
+    // on, so that texts that never repeat (entry numbers in a long log) push out none that do; both sets
+    // start again when full.
+    static constexpr qsizetype kKeptPerStyle = 8192;
+    static constexpr qsizetype kSeenPerStyle = 65536;
+
+    struct StyleTexts {
+        QHash<QString, Shaped> kept;
+        QSet<QString> seen;
+    };
+
+    // Lays the text out as one line in the painter's font; the line is wider than any text, so nothing wraps.
+    QTextLine layOut(const QString& text) {
+        m_layout.setText(text);
         m_layout.beginLayout();
         QTextLine line = m_layout.createLine();
         line.setLineWidth(0x01000000);
         line.setPosition(QPointF(0, 0));
         m_layout.endLayout();
-        const qreal width = line.naturalTextWidth();
+        return line;
+    }
+
+    // Placed in the rectangle by the alignment as the painter's own text drawing places it, and clipped to
+    // it only when too wide, since clipping costs a clip path per item in a PDF.
+    void drawText(quint16 style, const QRectF& rect, Qt::Alignment given) {
+        const Qt::Alignment alignment = visualAlignment(m_painter.layoutDirection(), given);
+        StyleTexts& texts = m_shaped.at(style);
+        const Shaped* kept = nullptr;
+        Shaped once;
+        if (const auto it = texts.kept.constFind(m_text); it != texts.kept.constEnd()) {
+            kept = &*it;
+        } else {
+            const QTextLine line = layOut(m_text);
+            once = {{}, line.naturalTextWidth(), line.horizontalAdvance(), line.height()};
+            if (texts.seen.contains(m_text)) {
+                if (texts.kept.size() >= kKeptPerStyle)
+                    texts.kept.clear();
+                once.runs = m_layout.glyphRuns();
+                kept = &*texts.kept.insert(m_text, std::move(once));
+            } else {
+                if (texts.seen.size() >= kSeenPerStyle)
+                    texts.seen.clear();
+                texts.seen.insert(m_text);
+            }
+        }
+        const Shaped& text = kept ? *kept : once;
         qreal x = rect.x();
         if (alignment & Qt::AlignRight)
-            x = rect.right() - line.horizontalAdvance();
+            x = rect.right() - text.advance;
         else if (alignment & Qt::AlignHCenter)
-            x = rect.x() + (rect.width() - line.horizontalAdvance()) / 2;
+            x = rect.x() + (rect.width() - text.advance) / 2;
         qreal y = rect.y();
         if (alignment & Qt::AlignBottom)
-            y = rect.bottom() - line.height();
+            y = rect.bottom() - text.height;
         else if (alignment & Qt::AlignVCenter)
-            y = rect.y() - qRound(-(rect.height() - line.height()) / 2); // on whole device pixels
-        const bool clip = width > rect.width();
+            y = rect.y() - qRound(-(rect.height() - text.height) / 2); // on whole device pixels
+        const bool clip = text.width > rect.width();
         if (clip) {
             m_painter.save();
             m_painter.setClipRect(rect, Qt::IntersectClip);
         }
-        line.draw(&m_painter, QPointF(x, y));
+        const QPointF origin(x, y);
+        if (kept) {
+            for (const QGlyphRun& run : kept->runs)
+                m_painter.drawGlyphRun(origin, run);
+        } else {
+            m_layout.lineAt(0).draw(&m_painter, origin);
+        }
         if (clip)
             m_painter.restore();
     }
@@ -179,9 +233,10 @@ private:
     qreal m_scale = 1;
     std::vector<DeviceStyle> m_styles;
     int m_currentStyle = -1;
-    // One layout for every cell, so that its engine is made once.
+    // One layout for every text shaped, so that its engine is made once.
     QTextLayout m_layout;
     QString m_text;
+    std::vector<StyleTexts> m_shaped; // by style
 };
 
 } // namespace

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QStyle>
 #include <QToolBar>
@@ -13,6 +12,7 @@
 
 #include "platform/Error.h"
 #include "reports/ReportDocument.h"
+#include "reports/ReportForm.h"
 #include "reports/ReportPainter.h"
 #include "reports/ReportPdf.h"
 
@@ -29,18 +29,12 @@ QString askPdfPathWithDialog(QWidget* parent, const QString& suggestedName) {
     return path;
 }
 
-void showErrorBox(QWidget* parent, const QString& message) {
-    QMessageBox::warning(parent, Translate(QStringLiteral("Utilitário de Configuração: Erro")), message);
-}
-
 } // namespace
 
 ReportPreview::ReportPreview(const ReportDocument& document, PreviewOptions options, QWidget* parent)
     : m_document(document), m_options(std::move(options)), m_printer(QPrinter::HighResolution) {
     if (!m_options.askPdfPath)
         m_options.askPdfPath = askPdfPathWithDialog;
-    if (!m_options.showError)
-        m_options.showError = showErrorBox;
     m_printer.setFullPage(true);
     m_printer.setPageLayout(document.pageLayout());
     m_printer.setDocName(document.title());
@@ -91,9 +85,9 @@ void ReportPreview::paint(QPrinter* printer) {
     try {
         paintReport(m_document, *printer);
     } catch (const Error& e) {
-        m_options.showError(m_dialog, e.message());
+        showReportMessage(e.message());
     } catch (const std::exception& e) {
-        m_options.showError(m_dialog, QString::fromLocal8Bit(e.what()));
+        showReportMessage(QString::fromLocal8Bit(e.what()));
     }
 }
 
@@ -105,9 +99,9 @@ bool ReportPreview::exportPdf() {
         exportReportPdf(m_document, path);
         return true;
     } catch (const Error& e) {
-        m_options.showError(m_dialog, e.message());
+        showReportMessage(e.message());
     } catch (const std::exception& e) {
-        m_options.showError(m_dialog, QString::fromLocal8Bit(e.what()));
+        showReportMessage(QString::fromLocal8Bit(e.what()));
     }
     return false;
 }

@@ -18,12 +18,10 @@ struct PreviewOptions {
     bool pdfExport = true; // the common-settings report offers no PDF export
     // Asks where to write the PDF; an empty answer cancels. Default: a save-file dialog.
     std::function<QString(QWidget* parent, const QString& suggestedName)> askPdfPath;
-    // Shows a failure to the user. Default: a warning message box.
-    std::function<void(QWidget* parent, const QString& message)> showError;
 };
 
 // The modal preview of a laid-out report: pages, zoom, print (the dialog's own print button), and export
-// to PDF unless the options leave it out.
+// to PDF unless the options leave it out. Failures are shown as report messages (showReportMessage).
 class ReportPreview {
 public:
     ReportPreview(const ReportDocument& document, PreviewOptions options = {}, QWidget* parent = nullptr);

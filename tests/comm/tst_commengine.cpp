@@ -113,9 +113,9 @@ void TestCommEngine::sequenceStartsAtOneAndWraps() {
     for (int i = 0; i < 256; ++i)
         rig.engine.SendWaitPoll();
     QCOMPARE(int(rig.port().writes.size()), 256);
-    QCOMPARE(uint8_t(rig.port().writes[0][2]), uint8_t(1));
-    QCOMPARE(uint8_t(rig.port().writes[254][2]), uint8_t(255));
-    QCOMPARE(uint8_t(rig.port().writes[255][2]), uint8_t(0));
+    QCOMPARE(uint8_t(rig.port().writes[0][kSequenceOffset]), uint8_t(1));
+    QCOMPARE(uint8_t(rig.port().writes[254][kSequenceOffset]), uint8_t(255));
+    QCOMPARE(uint8_t(rig.port().writes[255][kSequenceOffset]), uint8_t(0));
 }
 
 void TestCommEngine::resendTakesAFreshSequenceNumber_data() {
@@ -135,7 +135,7 @@ void TestCommEngine::resendTakesAFreshSequenceNumber() {
         for (int i = 0; i < 3; ++i) {
             const QByteArray body = hex("0004008B");
             QByteArray expected = body;
-            expected[2] = char(i + 1);
+            expected[kSequenceOffset] = char(i + 1);
             QCOMPARE(w[i].toHex(' '), (framed ? FrameBody(expected) : expected).toHex(' '));
         }
         // Two resends, then error 12 between the time-out's error 0s.
@@ -334,7 +334,7 @@ void TestCommEngine::loginRefusedWithCode4MayLogInAgainOnce() {
     rig.engine.StartSession();
     rig.answer(reply(1, hex("FF04")));
     QCOMPARE(int(rig.port().writes.size()), 2);
-    QCOMPARE(int(uint8_t(rig.port().writes[1][3])), 0x80);
+    QCOMPARE(int(uint8_t(rig.port().writes[1][kCommandOffset])), 0x80);
     QVERIFY(rig.probe.errors.isEmpty());
     rig.answer(reply(2, hex("FF04")));
     QCOMPARE(rig.probe.errors, QList<int>{6});

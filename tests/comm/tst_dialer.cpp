@@ -16,8 +16,6 @@ using namespace q4726::test;
 
 namespace {
 
-constexpr int kReplyMs = 400;
-
 TDialerTimings shortTimings() {
     TDialerTimings t;
     t.connectedWait = 60;
@@ -57,6 +55,11 @@ private:
     std::unique_ptr<TQ4726DialerCommunication> m_dialer;
     std::unique_ptr<EngineProbe> m_probe;
     FakeCommPanel m_panel;
+    // When the call was said to be connected, the login went out and the answered session started.
+    QElapsedTimer m_clock;
+    qint64 m_linkedAt = -1;
+    qint64 m_connectedAt = -1;
+    qint64 m_startedAt = -1;
     int m_connected = 0;
     int m_resets = 0;
     int m_choices = 0;
@@ -79,14 +82,29 @@ void TestDialer::init() {
     m_panel.connection = TConnectionType::ctModem;
     m_dialer = std::make_unique<TQ4726DialerCommunication>();
     m_dialer->SetPanel(&m_panel);
-    m_dialer->setReplyInterval(kReplyMs);
     m_dialer->setDevicePath(m_modemPair->first());
     m_dialer->setPhoneNumber(QStringLiteral("5551234"));
     m_dialer->setTimings(shortTimings());
     m_dialer->setCarrierDetect([this] { return m_modem->carrier(); });
     m_probe = std::make_unique<EngineProbe>(m_dialer.get());
     m_connected = m_resets = m_choices = m_shownConnected = 0;
+    m_linkedAt = m_connectedAt = m_startedAt = -1;
+    m_clock.start();
+    const auto probeStatus = m_dialer->OnStatusText;
+    m_dialer->OnStatusText = [this, probeStatus](QObject* sender, const QString& text) {
+        probeStatus(sender, text);
+        if (text == QLatin1String("Ligado a 2400") && m_linkedAt < 0)
+            m_linkedAt = m_clock.nsecsElapsed();
+    };
+    const auto probeStarted = m_dialer->OnSessionStarted;
+    m_dialer->OnSessionStarted = [this, probeStarted](QObject* sender) {
+        probeStarted(sender);
+        if (m_startedAt < 0)
+            m_startedAt = m_clock.nsecsElapsed();
+    };
     m_dialer->OnConnected = [this](QObject*) {
+        if (m_connectedAt < 0)
+            m_connectedAt = m_clock.nsecsElapsed();
         ++m_connected;
         m_dialer->StartSession();
     };
@@ -142,8 +160,9 @@ void TestDialer::placesTheCallAgainAfterBusyAndNoCarrier() {
     QVERIFY(m_dialer->Connected());
     QVERIFY(m_dialer->isOpen());
     // The login waits until the modem has settled.
-    QCOMPARE(m_connected, 0);
     QTRY_COMPARE(m_connected, 1);
+    QVERIFY(m_linkedAt >= 0);
+    QVERIFY(m_connectedAt - m_linkedAt >= shortTimings().connectedWait * qint64(1000000));
     QTRY_COMPARE(m_probe->sessionsStarted, 1);
 
     // The packets travel framed over the call.
@@ -201,7 +220,8 @@ void TestDialer::callThatNeverConnectsFailsAfterThreeAttempts() {
 
 void TestDialer::hangingUpWhileDiallingCancelsWithoutSessionEnd() {
     m_modem->dialResults = {QStringLiteral("CONNECT 2400")};
-    m_modem->callDelayMs = 400;
+    // Longer than any hang-up takes to follow the dial, however loaded the machine.
+    m_modem->callDelayMs = 3000;
     m_dialer->Connect();
     m_dialer->Dial();
     QTRY_COMPARE(m_modem->commands().size(), 2);
@@ -210,9 +230,10 @@ void TestDialer::hangingUpWhileDiallingCancelsWithoutSessionEnd() {
     QCOMPARE(m_resets, 1);
     QVERIFY(!m_dialer->Connected());
     QTRY_COMPARE(m_choices, 1);
-    // The modem was told before the device closed: the call it was placing never connects.
-    QTest::qWait(600);
+    // The modem was told before the device closed: the call it was placing ends, and never connects.
+    QTRY_VERIFY(!m_modem->callPending());
     QVERIFY(!m_modem->carrier());
+    QTest::qWait(600);
     // Cancelled here: no session-ended message.
     QCOMPARE(m_probe->count(CommMessage::SessionEnded), 0);
     QCOMPARE(m_connected, 0);
@@ -262,8 +283,9 @@ void TestDialer::listensAnswersARingAndHangsUp() {
     QCOMPARE(m_probe->statusTexts, expected);
     QVERIFY(m_dialer->Connected());
     // The caller logs in; this side only counts the session as started once the line has settled.
-    QCOMPARE(m_probe->sessionsStarted, 0);
     QTRY_COMPARE(m_probe->sessionsStarted, 1);
+    QVERIFY(m_linkedAt >= 0);
+    QVERIFY(m_startedAt - m_linkedAt >= shortTimings().sessionWait * qint64(1000000));
     QCOMPARE(m_connected, 0);
 
     int done = 0;

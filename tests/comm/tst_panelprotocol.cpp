@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -18,7 +19,7 @@ QByteArray hex(const char* text) {
     return QByteArray::fromHex(QByteArray(text));
 }
 
-// Long enough for any answer on loopback, short enough for tests that wait for time-outs.
+// For the time-outs a test is about; every other exchange has the panel's real interval.
 constexpr int kReplyMs = 250;
 
 const QString kTimeout =
@@ -63,6 +64,12 @@ private slots:
     void replySplitOverSeveralWrites();
     void twoRepliesInOneWriteDoNotJamTheLink();
     void badLengthIsReportedAndResent();
+    void unknownStatusIsLeftToTheTimer_data();
+    void unknownStatusIsLeftToTheTimer();
+    void tooLargeLengthCostsOneResend_data();
+    void tooLargeLengthCostsOneResend();
+    void resendsNeverComeEarly_data();
+    void resendsNeverComeEarly();
     void waitsThenAnAcknowledgement();
     void loginThatWaits_data();
     void loginThatWaits();
@@ -105,7 +112,6 @@ void TestPanelProtocol::open() {
     m_engine = std::make_unique<TestTcpTransport>(m_emulator->port());
     m_engine->SetPanel(&m_panel);
     m_engine->setFileTransfer(&m_transfer);
-    m_engine->setReplyInterval(kReplyMs);
     m_probe = std::make_unique<EngineProbe>(m_engine.get());
     m_engine->Connect();
     QTRY_VERIFY(m_engine->Connected());
@@ -333,7 +339,8 @@ void TestPanelProtocol::loginTypeCode() {
         QVERIFY(m_probe->errors.isEmpty());
     } else {
         QTRY_COMPARE(m_probe->errors, QList<int>{5});
-        QCOMPARE(m_probe->messages, (Messages{CommMessage::ReplyReady, CommMessage::WrongPanelType}));
+        // Posted before the error was raised, and delivered after it.
+        QTRY_COMPARE(m_probe->messages, (Messages{CommMessage::ReplyReady, CommMessage::WrongPanelType}));
         QCOMPARE(m_probe->sessionsStarted, 0);
         QVERIFY(m_probe->statusTexts.isEmpty());
     }
@@ -344,7 +351,7 @@ void TestPanelProtocol::loginAckTooShortFailsTheTypeCheck() {
     open();
     m_engine->StartSession();
     QTRY_COMPARE(m_probe->errors, QList<int>{5});
-    QCOMPARE(m_probe->count(CommMessage::WrongPanelType), 1);
+    QTRY_COMPARE(m_probe->count(CommMessage::WrongPanelType), 1);
 }
 
 void TestPanelProtocol::wrongPasswordAndPanelId_data() {
@@ -395,6 +402,8 @@ void TestPanelProtocol::loginRefusals() {
     QFETCH(int, sessions);
     m_emulator->script(CmdLogin, {EmulatorReply::refuse(code, length)});
     open();
+    if (sessions)
+        m_probe->expectTimeOuts(1, kReplyMs);
     m_engine->StartSession();
     if (sessions)
         QTRY_COMPARE(m_probe->sessionsStarted, sessions);
@@ -433,6 +442,7 @@ void TestPanelProtocol::fiveByteRefusalOfAWriteIsDroppedAndResent() {
     file.close();
     m_emulator->script(CmdWriteFile, {EmulatorReply::refuse(1, 5)});
     open();
+    m_probe->expectTimeOuts(1, kReplyMs);
     setDone();
     m_engine->setFilePath(local);
     m_engine->SendWriteFile();
@@ -455,6 +465,7 @@ void TestPanelProtocol::silenceForSomeReplies() {
     QFETCH(int, silences);
     m_emulator->script(CmdHeartbeat, QList<EmulatorReply>(silences, EmulatorReply::silent()));
     open();
+    m_probe->expectTimeOuts(silences, kReplyMs);
     setDone();
     m_engine->SendHeartbeat();
     if (silences < 3) {
@@ -479,6 +490,7 @@ void TestPanelProtocol::silenceForSomeReplies() {
 void TestPanelProtocol::staleSequenceIsIgnored() {
     m_emulator->script(CmdValidate, {EmulatorReply::stale()});
     open();
+    m_probe->expectTimeOuts(1, kReplyMs);
     setDone();
     m_engine->SendValidate();
     QTRY_COMPARE(m_done, 1);
@@ -533,12 +545,141 @@ void TestPanelProtocol::twoRepliesInOneWriteDoNotJamTheLink() {
 void TestPanelProtocol::badLengthIsReportedAndResent() {
     m_emulator->script(CmdHeartbeat, {EmulatorReply::badLength(3)});
     open();
+    m_probe->expectTimeOuts(1, kReplyMs);
     setDone();
     m_engine->SendHeartbeat();
     QTRY_COMPARE(m_done, 1);
     QCOMPARE(m_probe->errorTexts, (QList<QPair<int, QString>>{{4, QStringLiteral("Erro de tam. pacote")}}));
     QCOMPARE(m_probe->errors, QList<int>{0});
     QCOMPARE(int(m_emulator->requests().size()), 2);
+}
+
+void TestPanelProtocol::unknownStatusIsLeftToTheTimer_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<int>("unknowns");
+    const QByteArray unknownLogin = hex("01") + loginAckPayload(9).mid(1);
+    QTest::newRow("login, every send") << int(CmdLogin) << unknownLogin << 3;
+    QTest::newRow("login, first send") << int(CmdLogin) << unknownLogin << 1;
+    QTest::newRow("validate, every send") << int(CmdValidate) << hex("7F") << 3;
+    QTest::newRow("validate, two sends") << int(CmdValidate) << hex("FD00") << 2;
+    QTest::newRow("keep-alive, first send") << int(CmdHeartbeat) << hex("0100") << 1;
+}
+
+void TestPanelProtocol::unknownStatusIsLeftToTheTimer() {
+    QFETCH(int, command);
+    QFETCH(QByteArray, payload);
+    QFETCH(int, unknowns);
+    // The right sequence number, and a status that no handler knows.
+    m_emulator->script(uint8_t(command), QList<EmulatorReply>(unknowns, EmulatorReply::rawReply(payload)));
+    open();
+    m_probe->expectTimeOuts(unknowns, kReplyMs);
+    setDone();
+    if (command == CmdLogin)
+        m_engine->StartSession();
+    else if (command == CmdValidate)
+        m_engine->SendValidate();
+    else
+        m_engine->SendHeartbeat();
+
+    QList<int> sent(std::min(unknowns + 1, 3), command);
+    if (unknowns == 3) {
+        // As from a silent panel: two resends, then the give-up.
+        QTRY_COMPARE(m_probe->errors, (QList<int>{0, 0, 12, 0}));
+        QCOMPARE(m_probe->count(CommMessage::ReplyReady), 0);
+        QCOMPARE(m_done, 0);
+        QCOMPARE(m_probe->sessionsStarted, 0);
+        QVERIFY(!m_engine->replyAwaited());
+    } else {
+        QTRY_COMPARE(m_done, 1);
+        QCOMPARE(m_probe->errors, QList<int>(unknowns, 0));
+        QCOMPARE(m_probe->count(CommMessage::ReplyReady), 1);
+        QCOMPARE(m_probe->sessionsStarted, command == CmdLogin ? 1 : 0);
+    }
+    QCOMPARE(m_emulator->commands(), sent);
+    QCOMPARE(m_probe->countStatus(kResend), std::min(unknowns, 2));
+    QVERIFY(m_probe->errorTexts.isEmpty());
+}
+
+void TestPanelProtocol::tooLargeLengthCostsOneResend_data() {
+    QTest::addColumn<int>("declared");
+    QTest::addColumn<QList<int>>("pieces");
+    // The acknowledgement has four bytes.
+    QTest::newRow("one byte more") << 5 << QList<int>{};
+    QTest::newRow("as long as three acknowledgements") << 12 << QList<int>{};
+    QTest::newRow("the largest length") << 0xFFFF << QList<int>{};
+    QTest::newRow("in pieces") << 9 << QList<int>{1, 2};
+}
+
+void TestPanelProtocol::tooLargeLengthCostsOneResend() {
+    QFETCH(int, declared);
+    QFETCH(QList<int>, pieces);
+    m_emulator->script(CmdHeartbeat, {EmulatorReply::badLength(declared).split(pieces)});
+    open();
+    m_probe->expectTimeOuts(1, kReplyMs);
+    setDone();
+    m_engine->SendHeartbeat();
+    QTRY_COMPARE(m_done, 1);
+    QCOMPARE(m_probe->errors, QList<int>{0});
+    QCOMPARE(m_probe->countStatus(kResend), 1);
+    QCOMPARE(m_emulator->commands(), (QList<int>{0x89, 0x89}));
+
+    // The link carries on as if nothing had happened.
+    m_engine->OnCommandDone = [this](const QByteArray&) {
+        if (++m_done < 4)
+            m_engine->SendValidate();
+    };
+    m_engine->SendValidate();
+    QTRY_COMPARE(m_done, 4);
+    QCOMPARE(m_emulator->commands(), (QList<int>{0x89, 0x89, 0x8B, 0x8B, 0x8B}));
+    QCOMPARE(m_probe->errors, QList<int>{0});
+    QCOMPARE(m_probe->count(CommMessage::ReplyReady), 4);
+    QCOMPARE(m_probe->countStatus(QStringLiteral("Novas configurações validadas")), 3);
+    QVERIFY(m_probe->errorTexts.isEmpty());
+    QCOMPARE(m_engine->receiveBuffered(), 0);
+}
+
+void TestPanelProtocol::resendsNeverComeEarly_data() {
+    QTest::addColumn<int>("interval");
+    // Coarse timers round to whole seconds or to fractions of one; these intervals round in different ways.
+    QTest::newRow("250 ms") << 250;
+    QTest::newRow("600 ms") << 600;
+    QTest::newRow("1000 ms") << 1000;
+}
+
+void TestPanelProtocol::resendsNeverComeEarly() {
+    QFETCH(int, interval);
+    m_emulator->script(CmdValidate, QList<EmulatorReply>(3, EmulatorReply::silent()));
+    open();
+    QCOMPARE(m_engine->replyTimerType(), Qt::PreciseTimer);
+    m_engine->setReplyInterval(interval);
+    QElapsedTimer clock;
+    // Each moment is taken just before the timer it is compared with is started, so lateness of the event
+    // loop can only make the measured gaps longer.
+    QList<qint64> moments;
+    const auto probeStatus = m_engine->OnStatusText;
+    m_engine->OnStatusText = [&, probeStatus](QObject* sender, const QString& text) {
+        probeStatus(sender, text);
+        if (text == kResend)
+            moments.append(clock.nsecsElapsed());
+    };
+    const auto probeError = m_engine->OnError;
+    m_engine->OnError = [&, probeError](uint8_t code) {
+        probeError(code);
+        if (code == 12)
+            moments.append(clock.nsecsElapsed());
+    };
+    clock.start();
+    moments.append(0);
+    m_engine->SendValidate();
+    QTRY_COMPARE_WITH_TIMEOUT(m_probe->errors, (QList<int>{0, 0, 12, 0}), 5 * interval + 5000);
+    QCOMPARE(int(moments.size()), 4);
+    for (int i = 1; i < moments.size(); ++i)
+        QVERIFY2(moments[i] - moments[i - 1] >= qint64(interval) * 1000000,
+                 qPrintable(QStringLiteral("time-out %1 after %2 ns of %3 ms")
+                                .arg(i)
+                                .arg(moments[i] - moments[i - 1])
+                                .arg(interval)));
 }
 
 // --- waits ------------------------------------------------------------------------------------------------
@@ -603,7 +744,7 @@ void TestPanelProtocol::loginThatWaits() {
         // The type check has nothing to check: the session ends with a clear error, never half open.
         QTRY_COMPARE(m_probe->errors, QList<int>{5});
         QCOMPARE(m_probe->sessionsStarted, 0);
-        QCOMPARE(m_probe->count(CommMessage::WrongPanelType), 1);
+        QTRY_COMPARE(m_probe->count(CommMessage::WrongPanelType), 1);
     }
 }
 
@@ -612,6 +753,7 @@ void TestPanelProtocol::loginThatWaits() {
 void TestPanelProtocol::droppedConnectionEndsInError12() {
     m_emulator->script(CmdValidate, {EmulatorReply::drop()});
     open();
+    m_probe->expectTimeOuts(3, kReplyMs);
     setDone();
     m_engine->SendValidate();
     QTRY_COMPARE(m_probe->errors, (QList<int>{0, 0, 12, 0}));

@@ -14,6 +14,7 @@ using namespace q4726::test;
 
 namespace {
 
+// For the time-outs a test is about; every other exchange has the panel's real interval.
 constexpr int kReplyMs = 300;
 
 bool needsEscape(uint8_t b) {
@@ -57,7 +58,6 @@ void TestSerialFraming::init() {
     QVERIFY2(m_emulator->openSerial(m_pair->second(), &error), qPrintable(error));
     m_engine = std::make_unique<TestSerialTransport>(m_pair->first());
     m_engine->SetPanel(&m_panel);
-    m_engine->setReplyInterval(kReplyMs);
     m_probe = std::make_unique<EngineProbe>(m_engine.get());
     m_engine->Connect();
     QVERIFY2(m_engine->Connected(), qPrintable(m_probe->statusTexts.join(QLatin1Char('\n'))));
@@ -119,6 +119,7 @@ void TestSerialFraming::twoFramesInOneWriteAreTakenOnce() {
 
 void TestSerialFraming::damagedCrcIsReportedAndResent() {
     m_emulator->script(CmdHeartbeat, {EmulatorReply::badCrc()});
+    m_probe->expectTimeOuts(1, kReplyMs);
     setDone();
     m_engine->SendHeartbeat();
     QTRY_COMPARE(m_done, 1);
@@ -130,6 +131,7 @@ void TestSerialFraming::damagedCrcIsReportedAndResent() {
 
 void TestSerialFraming::badLengthIsReportedAndResent() {
     m_emulator->script(CmdValidate, {EmulatorReply::badLength(6)});
+    m_probe->expectTimeOuts(1, kReplyMs);
     setDone();
     m_engine->SendValidate();
     QTRY_COMPARE(m_done, 1);

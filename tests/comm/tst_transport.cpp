@@ -21,6 +21,7 @@ using namespace q4726::test;
 
 namespace {
 
+// For the time-outs a test is about; every other exchange has the panel's real interval.
 constexpr int kReplyMs = 250;
 
 const QString kTimeout =
@@ -130,7 +131,6 @@ void TestTransport::makeTcp() {
     m_tcp = std::make_unique<TQ4726TcpIpTransport>();
     m_tcp->SetPanel(&m_panel);
     m_tcp->setTcpIpSettings(m_settings.get());
-    m_tcp->setReplyInterval(kReplyMs);
     m_probe = std::make_unique<EngineProbe>(m_tcp.get());
     loginOnConnect(m_tcp.get());
 }
@@ -216,14 +216,22 @@ void TestTransport::silentPeerEndsInError3AfterTheConnectTimeout() {
     makeTcp();
     QCOMPARE(m_tcp->connectTimeout(), TQ4726TcpIpTransport::kDefaultConnectTimeout);
     m_tcp->setConnectTimeout(300);
+    QCOMPARE(m_tcp->connectTimerType(), Qt::PreciseTimer);
+    // The moment of the error, not of the check after it, which may come any time later.
     QElapsedTimer clock;
+    qint64 failedAt = -1;
+    const auto probeError = m_tcp->OnError;
+    m_tcp->OnError = [&, probeError](uint8_t code) {
+        probeError(code);
+        if (failedAt < 0)
+            failedAt = clock.nsecsElapsed();
+    };
     clock.start();
     m_tcp->Connect();
-    QTest::qWait(150);
     QVERIFY(m_probe->errors.isEmpty());
     QVERIFY(m_tcp->isConnecting());
     QTRY_COMPARE(m_probe->errors, QList<int>{3});
-    QVERIFY(clock.elapsed() >= 300);
+    QVERIFY2(failedAt >= 300 * qint64(1000000), qPrintable(QString::number(failedAt)));
     QCOMPARE(m_probe->statusTexts, QStringList{kTimeout});
     QVERIFY(!m_tcp->Connected());
     QCOMPARE(m_tcp->socket().state(), QAbstractSocket::UnconnectedState);
@@ -298,6 +306,7 @@ void TestTransport::droppedConnectionEndsInError12AndReconnects() {
     m_emulator->script(CmdValidate, {EmulatorReply::drop()});
     int done = 0;
     m_tcp->OnCommandDone = [&](const QByteArray&) { ++done; };
+    m_probe->expectTimeOuts(3, kReplyMs);
     m_tcp->SendValidate();
     // Two resends into the closed connection, then the give-up.
     QTRY_COMPARE(m_probe->errors, (QList<int>{0, 0, 12, 0}));
@@ -330,7 +339,6 @@ void TestTransport::serialOpensTheDeviceAt115200_8N1AndFrames() {
     TQ4726SerialCommunication serial;
     QCOMPARE(serial.ConnectionType(), 1);
     serial.SetPanel(&m_panel);
-    serial.setReplyInterval(kReplyMs);
     serial.setDevicePath(pair.first());
     EngineProbe probe(&serial);
     loginOnConnect(&serial);

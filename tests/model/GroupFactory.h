@@ -1,9 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
-#include <map>
 #include <memory>
+#include <utility>
+#include <vector>
+
+#include "model/devices/BRXChannels.h"
+#include "model/devices/DevicesBRX.h"
+#include "model/devices/DevicesWOD.h"
 
 #include "model/groups/PropAuxiliaryOutput.h"
 #include "model/groups/PropBanner.h"
@@ -30,36 +36,67 @@
 
 namespace q4726 {
 
-// A new object of each setting group, by class name.
-inline std::unique_ptr<TPropBase> makeGroup(const QString& className) {
+// Every setting group, by class name; a second-brand module by its class name and its type, since its
+// channels follow the type.
+inline const std::vector<std::pair<QString, std::function<std::unique_ptr<TPropBase>()>>>& settingGroups() {
     using Make = std::function<std::unique_ptr<TPropBase>()>;
-    static const std::map<QString, Make> makers = {
-        {QStringLiteral("TPropPanel4726_2"), [] { return std::make_unique<TPropPanel4726_2>(); }},
-        {QStringLiteral("TPropPanelContact"), [] { return std::make_unique<TPropPanelContact>(); }},
-        {QStringLiteral("TPropBanner"), [] { return std::make_unique<TPropBanner>(); }},
-        {QStringLiteral("TProp4726Banner"), [] { return std::make_unique<TProp4726Banner>(); }},
-        {QStringLiteral("TPropUser"), [] { return std::make_unique<TPropUser>(); }},
-        {QStringLiteral("TPropStorageItem"), [] { return std::make_unique<TPropStorageItem>(); }},
-        {QStringLiteral("TPropTCPIP"), [] { return std::make_unique<TPropTCPIP>(); }},
-        {QStringLiteral("TPropDayNight"), [] { return std::make_unique<TPropDayNight>(); }},
-        {QStringLiteral("TPropExpansionModules"), [] { return std::make_unique<TPropExpansionModules>(); }},
-        {QStringLiteral("TPropPanelInput"), [] { return std::make_unique<TPropPanelInput>(); }},
-        {QStringLiteral("TPropPanelOutput"), [] { return std::make_unique<TPropPanelOutput>(); }},
-        {QStringLiteral("TPropAuxiliaryOutput"), [] { return std::make_unique<TPropAuxiliaryOutput>(); }},
-        {QStringLiteral("TPropModuleRevision"), [] { return std::make_unique<TPropModuleRevision>(); }},
-        {QStringLiteral("TPropProjectSetting"), [] { return std::make_unique<TPropProjectSetting>(); }},
-        {QStringLiteral("TPropRegionSetting"), [] { return std::make_unique<TPropRegionSetting>(); }},
-        {QStringLiteral("TPropBuzzer"), [] { return std::make_unique<TPropBuzzer>(); }},
-        {QStringLiteral("TPropZone"), [] { return std::make_unique<TPropZone>(); }},
-        {QStringLiteral("TPropZoneIndicator"), [] { return std::make_unique<TPropZoneIndicator>(); }},
-        {QStringLiteral("TPropSerialPort"), [] { return std::make_unique<TPropSerialPort>(); }},
-        {QStringLiteral("TPropRegionalModule"), [] { return std::make_unique<TPropRegionalModule>(); }},
-        {QStringLiteral("TPropUSB"), [] { return std::make_unique<TPropUSB>(); }},
-        {QStringLiteral("TPropOutputGroupDevice"), [] { return std::make_unique<TPropOutputGroupDevice>(); }},
-        {QStringLiteral("TPropZoneAlarmActGroup"), [] { return std::make_unique<TPropZoneAlarmActGroup>(); }},
-    };
-    const auto it = makers.find(className);
-    return it == makers.end() ? nullptr : it->second();
+    static const std::vector<std::pair<QString, Make>> groups = [] {
+        std::vector<std::pair<QString, Make>> list = {
+            {QStringLiteral("TPropPanel4726_2"), [] { return std::make_unique<TPropPanel4726_2>(); }},
+            {QStringLiteral("TPropPanelContact"), [] { return std::make_unique<TPropPanelContact>(); }},
+            {QStringLiteral("TPropBanner"), [] { return std::make_unique<TPropBanner>(); }},
+            {QStringLiteral("TProp4726Banner"), [] { return std::make_unique<TProp4726Banner>(); }},
+            {QStringLiteral("TPropUser"), [] { return std::make_unique<TPropUser>(); }},
+            {QStringLiteral("TPropStorageItem"), [] { return std::make_unique<TPropStorageItem>(); }},
+            {QStringLiteral("TPropTCPIP"), [] { return std::make_unique<TPropTCPIP>(); }},
+            {QStringLiteral("TPropDayNight"), [] { return std::make_unique<TPropDayNight>(); }},
+            {QStringLiteral("TPropExpansionModules"),
+             [] { return std::make_unique<TPropExpansionModules>(); }},
+            {QStringLiteral("TPropPanelInput"), [] { return std::make_unique<TPropPanelInput>(); }},
+            {QStringLiteral("TPropPanelOutput"), [] { return std::make_unique<TPropPanelOutput>(); }},
+            {QStringLiteral("TPropAuxiliaryOutput"), [] { return std::make_unique<TPropAuxiliaryOutput>(); }},
+            {QStringLiteral("TPropModuleRevision"), [] { return std::make_unique<TPropModuleRevision>(); }},
+            {QStringLiteral("TPropProjectSetting"), [] { return std::make_unique<TPropProjectSetting>(); }},
+            {QStringLiteral("TPropRegionSetting"), [] { return std::make_unique<TPropRegionSetting>(); }},
+            {QStringLiteral("TPropBuzzer"), [] { return std::make_unique<TPropBuzzer>(); }},
+            {QStringLiteral("TPropZone"), [] { return std::make_unique<TPropZone>(); }},
+            {QStringLiteral("TPropZoneIndicator"), [] { return std::make_unique<TPropZoneIndicator>(); }},
+            {QStringLiteral("TPropSerialPort"), [] { return std::make_unique<TPropSerialPort>(); }},
+            {QStringLiteral("TPropRegionalModule"), [] { return std::make_unique<TPropRegionalModule>(); }},
+            {QStringLiteral("TPropUSB"), [] { return std::make_unique<TPropUSB>(); }},
+            {QStringLiteral("TPropOutputGroupDevice"),
+             [] { return std::make_unique<TPropOutputGroupDevice>(); }},
+            {QStringLiteral("TPropZoneAlarmActGroup"),
+             [] { return std::make_unique<TPropZoneAlarmActGroup>(); }},
+            {QStringLiteral("TPropDetectorWOD"), [] { return std::make_unique<TPropDetectorWOD>(); }},
+            {QStringLiteral("TPropModuleWOD"), [] { return std::make_unique<TPropModuleWOD>(); }},
+            {QStringLiteral("TPropDetectorBRX"), [] { return std::make_unique<TPropDetectorBRX>(); }},
+        };
+        const EnumInfo& modules = enumInfo<TModuleTypeBRX>();
+        for (int i = 0; i < modules.count(); ++i) {
+            const auto type = static_cast<TModuleTypeBRX>(i);
+            list.emplace_back(QStringLiteral("TPropModuleBRX:") + modules.nameOf(i),
+                              [type]() -> std::unique_ptr<TPropBase> { return makeModuleBRX(type); });
+        }
+        return list;
+    }();
+    return groups;
+}
+
+inline QStringList settingGroupNames() {
+    QStringList names;
+    for (const auto& group : settingGroups())
+        names.append(group.first);
+    return names;
+}
+
+// A new object of the setting group; null for a name that is none.
+inline std::unique_ptr<TPropBase> makeGroup(const QString& className) {
+    for (const auto& [name, make] : settingGroups()) {
+        if (name == className)
+            return make();
+    }
+    return nullptr;
 }
 
 } // namespace q4726

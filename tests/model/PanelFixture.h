@@ -11,6 +11,7 @@
 #include "model/panel/Panel4726_2.h"
 #include "model/settings/PropertyComponent.h"
 #include "platform/RowStore.h"
+#include "support/NoDevicePanel.h"
 
 namespace q4726 {
 
@@ -51,7 +52,7 @@ struct PanelFixture {
         dm = std::make_unique<TdmPanel4726_2>();
         dm->setProgramFolder(program);
         dm->OnMessage = [this](const QString& text) { dmMessages << text; };
-        panel = std::make_unique<TPanel4726_2>(*dm);
+        panel = std::make_unique<NoDevicePanel>(*dm);
         panel->OnMessage = [this](TPanelBase*, const QString& text) { messages << text; };
         panel->Initialize();
         return true;

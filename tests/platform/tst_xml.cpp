@@ -94,6 +94,13 @@ private slots:
                                          << QString::fromUtf8("\U0001F525") << QByteArray("&#128293;");
         QTest::newRow("UTF-8") << "UTF-8" << QString::fromUtf8("Жé") << QByteArray("Жé")
                                << QString::fromUtf8("\U0001F525") << QByteArray("\xF0\x9F\x94\xA5");
+        // A zero-width no-break space inside a value is a character like any other, not a byte-order mark.
+        QTest::newRow("UTF-8 U+FEFF") << "UTF-8" << QString::fromUtf8("a\uFEFFb")
+                                      << QByteArray("a\xEF\xBB\xBF"
+                                                    "b")
+                                      << QString(QChar(0xFEFF)) << QByteArray("\xEF\xBB\xBF");
+        QTest::newRow("windows-1252 U+FEFF") << "windows-1252" << QString::fromUtf8("é") << QByteArray("\xE9")
+                                             << QString(QChar(0xFEFF)) << QByteArray("&#65279;");
     }
     void codePages() {
         QFETCH(QString, encoding);

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "ReportSamples.h"
+#include "model/Prompter.h"
 #include "reports/ReportDocument.h"
 
 namespace q4726::fixtures {
@@ -44,11 +45,34 @@ inline QString rowShades(const ReportDocument& doc, const QString& band) {
     return out;
 }
 
-// Collects what a form or the factory shows.
-struct Messages {
+// The program's prompter while it lives; the one installed before comes back after.
+class InstalledPrompter : public IPrompter {
+public:
+    InstalledPrompter() : m_previous(prompter()) { setPrompter(this); }
+    ~InstalledPrompter() override { setPrompter(m_previous); }
+    InstalledPrompter(const InstalledPrompter&) = delete;
+    InstalledPrompter& operator=(const InstalledPrompter&) = delete;
+
+private:
+    IPrompter* m_previous;
+};
+
+// Collects what the forms and the factory show while it lives.
+struct Messages : InstalledPrompter {
     QStringList shown;
-    std::function<void(const QString&)> sink() {
-        return [this](const QString& m) { shown << m; };
+    QList<TPromptKind> kinds;
+    TPromptButton ask(TPromptKind kind, const QString&, const QString& text, uint32_t) override {
+        shown << text;
+        kinds << kind;
+        return pbOk;
+    }
+};
+
+// Fails the running test on any message shown while it lives.
+struct NoMessages : InstalledPrompter {
+    TPromptButton ask(TPromptKind, const QString&, const QString& text, uint32_t) override {
+        QTest::qFail(qPrintable(QStringLiteral("unexpected message: ") + text), __FILE__, __LINE__);
+        return pbNone;
     }
 };
 

@@ -16,7 +16,7 @@ private slots:
 
 void TestAttentionReport::printsEveryDeviceWithItsLoop() {
     TFormAttentionReport form;
-    form.setMessageSink([](const QString& m) { QFAIL(qPrintable(m)); });
+    const NoMessages noMessages;
     form.setPrintTime(printTime());
     form.SetProjectName(QStringLiteral("Edifício Sul"));
     QVERIFY(form.LoadFromFile(reportData(QStringLiteral("PANEL03"))));
@@ -39,7 +39,6 @@ void TestAttentionReport::printsEveryDeviceWithItsLoop() {
 void TestAttentionReport::refusedFileShowsTheMessage() {
     TFormAttentionReport form;
     Messages messages;
-    form.setMessageSink(messages.sink());
     QVERIFY(!form.LoadFromFile(reportData(QStringLiteral("BADBYTE"))));
     QCOMPARE(messages.shown, QStringList{QString::fromUtf8(kLoadFailure)});
     QVERIFY(form.dataName().isEmpty());

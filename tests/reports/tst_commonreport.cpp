@@ -63,7 +63,7 @@ void TestCommonReport::printsSettingsUsersAndHolidays() {
     QFETCH(QString, folder);
     QFETCH(QString, holidays);
     TFormCommonReport form;
-    form.setMessageSink([](const QString& m) { QFAIL(qPrintable(m)); });
+    const NoMessages noMessages;
     form.setPrintTime(printTime());
     form.SetProjectName(QStringLiteral("Edifício Sul"));
     // "COMMON" + ".XML" finds Common.xml as well.
@@ -99,7 +99,6 @@ void TestCommonReport::passwordsPrintMasked() {
 void TestCommonReport::refusedFileShowsTheMessage() {
     TFormCommonReport form;
     Messages messages;
-    form.setMessageSink(messages.sink());
     QVERIFY(!form.LoadFromFile(reportData(QStringLiteral("work/PROJECT"))));
     QCOMPARE(messages.shown, QStringList{QString::fromUtf8(kLoadFailure)});
     QVERIFY(form.dataName().isEmpty());

@@ -10,7 +10,7 @@ namespace {
 
 std::unique_ptr<TFormCurrentEventReport> loaded(const QString& base) {
     auto form = std::make_unique<TFormCurrentEventReport>();
-    form->setMessageSink([](const QString& m) { QFAIL(qPrintable(m)); });
+    const NoMessages noMessages;
     form->setPrintTime(printTime());
     form->SetProjectName(QStringLiteral("Edifício Sul"));
     form->LoadFromFile(base);

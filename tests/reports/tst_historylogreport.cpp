@@ -28,7 +28,7 @@ void writeHistory(const QString& path, int rows) {
 
 std::unique_ptr<TFormHistoryLogReport> loaded(const QString& base, int filter = 0) {
     auto form = std::make_unique<TFormHistoryLogReport>();
-    form->setMessageSink([](const QString& m) { QFAIL(qPrintable(m)); });
+    const NoMessages noMessages;
     form->setPrintTime(printTime());
     form->SetProjectName(QStringLiteral("Edifício Sul"));
     form->SetEventFilter(filter);
@@ -167,7 +167,6 @@ void TestHistoryLogReport::longLogRepeatsColumnsAndFooter() {
 void TestHistoryLogReport::badByteShowsTheMessage() {
     TFormHistoryLogReport form;
     Messages messages;
-    form.setMessageSink(messages.sink());
     QVERIFY(!form.LoadFromFile(reportData(QStringLiteral("BADBYTE"))));
     QCOMPARE(messages.shown, QStringList{QString::fromUtf8(kLoadFailure)});
     QVERIFY(form.dataName().isEmpty());

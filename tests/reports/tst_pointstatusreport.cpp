@@ -18,7 +18,7 @@ private slots:
 
 void TestPointStatusReport::printsEveryDeviceOfEveryLoop() {
     TFormPointStatusReport form;
-    form.setMessageSink([](const QString& m) { QFAIL(qPrintable(m)); });
+    const NoMessages noMessages;
     form.setPrintTime(printTime());
     form.SetProjectName(QStringLiteral("Edifício Sul"));
     QVERIFY(form.LoadFromFile(reportData(QStringLiteral("PANEL03"))));
@@ -76,7 +76,6 @@ void TestPointStatusReport::valueTexts() {
 void TestPointStatusReport::wrongFileShowsTheMessage() {
     TFormPointStatusReport form;
     Messages messages;
-    form.setMessageSink(messages.sink());
     QVERIFY(!form.LoadFromFile(reportData(QStringLiteral("WRONGROOT"))));
     QCOMPARE(messages.shown, QStringList{QString::fromUtf8(kLoadFailure)});
     QVERIFY(form.dataName().isEmpty());

@@ -18,7 +18,7 @@ private slots:
 
 void TestProjectReport::printsIndexContactAndPanels() {
     TFormProjectReport form;
-    form.setMessageSink([](const QString& m) { QFAIL(qPrintable(m)); });
+    const NoMessages noMessages;
     form.setPrintTime(printTime());
     form.setWorkFolder(reportData(QStringLiteral("work")));
     const QString checked = QStringLiteral("/projects/Sul/01_02_00/Project.XML");
@@ -61,7 +61,6 @@ void TestProjectReport::missingFileShowsWhyAndLoadsNothing() {
     QVERIFY(QFile::copy(reportData(QStringLiteral("work/") + keep), dir.filePath(keep)));
     TFormProjectReport form;
     Messages messages;
-    form.setMessageSink(messages.sink());
     form.setWorkFolder(dir.path());
     QVERIFY(!form.LoadProject(dir.filePath(QStringLiteral("Project.XML"))));
     QCOMPARE(messages.shown.size(), 1);

@@ -26,7 +26,7 @@ template <class Form>
 MakeForm panelForm(const QString& base) {
     return [base](const QString&) -> std::unique_ptr<TReportForm> {
         auto form = std::make_unique<Form>();
-        form->setMessageSink([](const QString& m) { QFAIL(qPrintable(m)); });
+        const NoMessages noMessages;
         form->setPrintTime(printTime());
         form->SetProjectName(QStringLiteral("Edifício Sul"));
         form->LoadFromFile(base.startsWith(QLatin1Char('/')) ? base : reportData(base));
@@ -144,7 +144,7 @@ void TestReportExport::exportsEveryPage() {
 // The common report has no PDF export; printing it on a printer that writes PDF shows what paper would.
 void TestReportExport::commonReportPrintsPasswordsMasked() {
     TFormCommonReport form;
-    form.setMessageSink([](const QString& m) { QFAIL(qPrintable(m)); });
+    const NoMessages noMessages;
     form.setPrintTime(printTime());
     form.SetProjectName(QStringLiteral("Edifício Sul"));
     QVERIFY(form.LoadFromFile(reportData(QStringLiteral("common/COMMON"))));

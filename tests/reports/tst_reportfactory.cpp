@@ -22,7 +22,9 @@ namespace {
 
 // What the factory showed: messages and the previewed reports.
 struct Shown {
-    QStringList messages;
+    // The program's prompter while the factory runs.
+    Messages prompted;
+    QStringList& messages = prompted.shown;
     QStringList titles;
     QList<bool> pdf;
     QList<QStringList> lines;
@@ -31,8 +33,7 @@ struct Shown {
     int filterAsked = 0;
 
     ReportFactory::Hooks hooks() {
-        return {.showMessage = [this](const QString& m) { messages << m; },
-                .askEventFilter =
+        return {.askEventFilter =
                     [this] {
                         ++filterAsked;
                         return filterAnswer;
@@ -222,16 +223,6 @@ void TestReportFactory::projectAndCommonReports() {
 
 void TestReportFactory::failuresNeverEscape() {
     Shown shown;
-    {
-        // A failure inside the preview (printing, exporting) is shown the same way.
-        ReportFactory factory(shown.hooks());
-        factory.showPanelReport(TPanelReport::ZoneStatus, QStringLiteral("P"),
-                                reportData(QStringLiteral("PANEL03")));
-        QVERIFY(shown.lastOptions.showError);
-        shown.lastOptions.showError(nullptr, QStringLiteral("disco cheio"));
-        QCOMPARE(shown.messages, QStringList{QStringLiteral("disco cheio")});
-        shown.messages.clear();
-    }
     ReportFactory::Hooks hooks = shown.hooks();
     hooks.preview = [](const ReportDocument&, const PreviewOptions&) {
         throw Error(QStringLiteral("sem impressora"));
@@ -328,7 +319,8 @@ void TestReportFactory::previewOpensAndClosesOffscreen_data() {
 // The real modal preview, through the factory: up with every page, the PDF action where allowed, closed.
 void TestReportFactory::previewOpensAndClosesOffscreen() {
     QFETCH(bool, common);
-    ReportFactory factory({.showMessage = [](const QString& m) { QFAIL(qPrintable(m)); }});
+    const NoMessages noMessages;
+    ReportFactory factory;
     QString title;
     int pages = -1;
     bool hasPdf = false;

@@ -6,12 +6,14 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include "DataReportFixtures.h"
 #include "ReportSamples.h"
 #include "reports/ReportLayout.h"
 #include "reports/ReportPreview.h"
 
 using namespace q4726;
 using namespace q4726::samples;
+using namespace q4726::fixtures;
 
 namespace {
 
@@ -105,12 +107,11 @@ void TestReportPreview::pdfActionWritesTheFile() {
     const ReportDocument doc = layoutReport(historyDefinition(master.get()));
     const QString path = m_dir.filePath(QStringLiteral("from-preview.pdf"));
     QString suggested;
-    ReportPreview preview(doc, {.askPdfPath =
-                                    [&](QWidget*, const QString& name) {
-                                        suggested = name;
-                                        return path;
-                                    },
-                                .showError = [](QWidget*, const QString& m) { QFAIL(qPrintable(m)); }});
+    const NoMessages noMessages;
+    ReportPreview preview(doc, {.askPdfPath = [&](QWidget*, const QString& name) {
+                              suggested = name;
+                              return path;
+                          }});
     preview.pdfAction()->trigger();
     QCOMPARE(suggested, QStringLiteral("Relatório Historial.pdf"));
     const QString info = runTool(QStringLiteral("pdfinfo"), {path});
@@ -122,17 +123,17 @@ void TestReportPreview::pdfActionCancelledOrFailing() {
     const auto master = historyTable(1);
     const ReportDocument doc = layoutReport(historyDefinition(master.get()));
     QString answer;
-    QStringList errors;
-    ReportPreview preview(doc, {.askPdfPath = [&](QWidget*, const QString&) { return answer; },
-                                .showError = [&](QWidget*, const QString& m) { errors << m; }});
+    Messages messages;
+    ReportPreview preview(doc, {.askPdfPath = [&](QWidget*, const QString&) { return answer; }});
     QVERIFY(!preview.exportPdf()); // cancelled
-    QVERIFY(errors.isEmpty());
+    QVERIFY(messages.shown.isEmpty());
 
     answer = m_dir.filePath(QStringLiteral("missing/folder/x.pdf"));
     QVERIFY(!preview.exportPdf());
-    QCOMPARE(errors.size(), 1);
-    QVERIFY2(errors.first().startsWith(QStringLiteral("Impossível exportar o relatório")),
-             qPrintable(errors.first()));
+    QCOMPARE(messages.shown.size(), 1);
+    QVERIFY2(messages.shown.first().startsWith(QStringLiteral("Impossível exportar o relatório")),
+             qPrintable(messages.shown.first()));
+    QCOMPARE(messages.kinds, QList<TPromptKind>{TPromptKind::Warning});
     QVERIFY(!QFile::exists(answer));
 }
 

@@ -20,7 +20,6 @@ private slots:
 void TestZoneStatusReport::printsEveryZone() {
     TFormZoneStatusReport form;
     Messages messages;
-    form.setMessageSink(messages.sink());
     form.setPrintTime(printTime());
     form.SetProjectName(QStringLiteral("Edifício Sul"));
     // The data file's name is matched without regard to case.
@@ -91,9 +90,9 @@ void TestZoneStatusReport::refusedFileShowsTheMessage() {
     QFETCH(QString, base);
     TFormZoneStatusReport form;
     Messages messages;
-    form.setMessageSink(messages.sink());
     QVERIFY(!form.LoadFromFile(base));
     QCOMPARE(messages.shown, QStringList{QString::fromUtf8(kLoadFailure)});
+    QCOMPARE(messages.kinds, QList<TPromptKind>{TPromptKind::Warning});
     QVERIFY(form.dataName().isEmpty());
     QVERIFY(!form.data());
 }

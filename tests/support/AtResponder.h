@@ -33,6 +33,8 @@ public:
     // Every byte the modem received while a call was connected.
     const QByteArray& dataReceived() const { return m_data; }
     bool carrier() const { return m_carrier; }
+    // A dial or an answer is under way.
+    bool callPending() const { return m_callPending; }
     bool echo() const { return m_echo; }
 
     // Sends "RING" `times` times, `intervalMs` apart.

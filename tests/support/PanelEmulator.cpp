@@ -16,6 +16,10 @@ int tableLength(int command) {
     return lengths.value(command, -1);
 }
 
+// The emulator's own names for the header's places, kept apart from the engine's so that they check it.
+constexpr int kSequenceByte = 2;
+constexpr int kCommandByte = 3;
+
 int byteAt(const QByteArray& bytes, int i) {
     return i < bytes.size() ? uint8_t(bytes[i]) : -1;
 }
@@ -31,7 +35,7 @@ QByteArray answerBody(int sequence, const QByteArray& fromStatus) {
 }
 
 QByteArray withSequence(QByteArray body, int sequence) {
-    body[2] = char(sequence);
+    body[kSequenceByte] = char(sequence);
     return body;
 }
 
@@ -205,8 +209,8 @@ void PanelEmulator::handleFrame(const QByteArray& raw) {
 void PanelEmulator::handleBody(const QByteArray& body, Channel channel) {
     Request r;
     r.body = body;
-    r.sequence = byteAt(body, 2);
-    r.command = byteAt(body, 3);
+    r.sequence = byteAt(body, kSequenceByte);
+    r.command = byteAt(body, kCommandByte);
     r.serial = channel == Channel::Serial;
     const int declared = uint8_t(body[0]) * 256 + uint8_t(body[1]);
     r.lengthOk = declared == body.size() && tableLength(r.command) == body.size();
@@ -271,8 +275,8 @@ void PanelEmulator::handleBody(const QByteArray& body, Channel channel) {
 }
 
 QByteArray PanelEmulator::normalAnswer(const QByteArray& request) {
-    const int sequence = byteAt(request, 2);
-    if (byteAt(request, 3) != 0x80)
+    const int sequence = byteAt(request, kSequenceByte);
+    if (byteAt(request, kCommandByte) != 0x80)
         return answerBody(sequence, QByteArray(1, '\0'));
     const uint32_t sentPassword = uint32_t(byteAt(request, 4)) << 24 | uint32_t(byteAt(request, 5)) << 16 |
                                   uint32_t(byteAt(request, 6)) << 8 | uint32_t(byteAt(request, 7));
@@ -293,7 +297,7 @@ void PanelEmulator::send(Channel channel, const EmulatorReply& reply, QByteArray
     };
     QByteArray bytes = reply.noise;
     if (reply.staleFirst)
-        bytes += wire(withSequence(answer, (uint8_t(answer[2]) + 255) % 256));
+        bytes += wire(withSequence(answer, (uint8_t(answer[kSequenceByte]) + 255) % 256));
     bytes += wire(answer);
     if (reply.twice)
         bytes += wire(answer);

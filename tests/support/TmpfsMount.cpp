@@ -94,4 +94,17 @@ qint64 TmpfsMount::freeBytes() const {
     return qint64(st.f_bavail) * qint64(st.f_frsize);
 }
 
+bool TmpfsMount::remountReadOnly() {
+    if (!m_mounted) {
+        m_error = QStringLiteral("nothing is mounted on %1").arg(m_path);
+        return false;
+    }
+    if (::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs",
+                MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) != 0) {
+        m_error = QStringLiteral("remounting %1 read-only was refused: %2").arg(m_path, reason(errno));
+        return false;
+    }
+    return true;
+}
+
 } // namespace q4726

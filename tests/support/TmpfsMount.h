@@ -27,6 +27,9 @@ public:
     bool release();
     // The bytes the disk still has for new data.
     qint64 freeBytes() const;
+    // Makes the mounted disk read-only, as an installed program's folder is. False, with error() set, when
+    // the system refuses.
+    bool remountReadOnly();
 
 private:
     QString m_path;

@@ -35,6 +35,7 @@ TBusyForm::TBusyForm(QWidget* parent)
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
+    Timer1.setTimerType(Qt::PreciseTimer);
     Timer1.setInterval(kDefaultInterval);
     connect(&Timer1, &QTimer::timeout, this, [this] { tick(); });
 }

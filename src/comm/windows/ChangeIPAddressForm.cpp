@@ -41,8 +41,6 @@ TFormChangeIPAddress::TFormChangeIPAddress(QWidget* mainWindow) : QDialog(mainWi
     medtNewIPAddress->setInputMask(QStringLiteral("000.000.000.000; "));
 
     layOutEntryDialog(this, Label1, medtNewIPAddress, btnOk, btnCancel, [this] { Confirm(); });
-
-    ShowError = showEntryError;
 }
 
 void TFormChangeIPAddress::showEvent(QShowEvent* event) {
@@ -59,8 +57,7 @@ bool TFormChangeIPAddress::Confirm() {
         const QString part = text.mid(4 * i, 3);
         const std::optional<int> value = partValue(part);
         if (!value) {
-            if (ShowError)
-                ShowError(this, QStringLiteral("'%1' is not a valid integer value").arg(part));
+            showEntryError(QStringLiteral("'%1' is not a valid integer value").arg(part));
             return false;
         }
         parts[size_t(i)] = *value;
@@ -68,8 +65,7 @@ bool TFormChangeIPAddress::Confirm() {
     // A part beyond 255 would spill into its neighbour and send the panel to another address.
     const std::optional<uint32_t> address = PackIpAddress(parts[0], parts[1], parts[2], parts[3]);
     if (!address) {
-        if (ShowError)
-            ShowError(this, Translate(QStringLiteral("Endereço IP inválido: %1")).arg(text));
+        showEntryError(Translate(QStringLiteral("Endereço IP inválido: %1")).arg(text));
         return false;
     }
     TQ4726BaseCommunication* transport = SelectTransport ? SelectTransport() : nullptr;

@@ -33,13 +33,12 @@ public:
     std::function<TQ4726BaseCommunication*()> SelectTransport;
     // The command event (sender, code, argument): the main window's dispatcher.
     std::function<void(QObject* sender, int code, int argument)> OnCommand;
-    // Shows why the text was refused; a message box by default.
-    std::function<void(QWidget* parent, const QString& message)> ShowError;
 
     // The four parts read by the last OK; the main window's completion reads them back.
     const std::array<int, 4>& parts() const { return m_parts; }
 
-    // btnOk: false, with the dialog left open and nothing sent, when a part is blank or beyond 255.
+    // btnOk: false, with the dialog left open and nothing sent, when a part is blank or beyond 255
+    // (showEntryError tells why).
     bool Confirm();
 
     QLabel* Label1 = nullptr;

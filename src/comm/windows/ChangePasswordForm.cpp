@@ -34,8 +34,6 @@ TFormChangePassword::TFormChangePassword(QWidget* mainWindow) : QDialog(mainWind
     medtNewPassword->setEchoMode(QLineEdit::Password);
 
     layOutEntryDialog(this, Label1, medtNewPassword, btnOk, btnCancel, [this] { Confirm(); });
-
-    ShowError = showEntryError;
 }
 
 void TFormChangePassword::showEvent(QShowEvent* event) {
@@ -50,9 +48,8 @@ bool TFormChangePassword::Confirm() {
     const uint32_t value = ok ? text.toUInt(&ok, 10) : 0;
     if (!ok) {
         // The conversion error, with the typed text masked.
-        if (ShowError)
-            ShowError(this, QStringLiteral("'%1' is not a valid integer value")
-                                .arg(QString(text.size(), QLatin1Char('*'))));
+        showEntryError(
+            QStringLiteral("'%1' is not a valid integer value").arg(QString(text.size(), QLatin1Char('*'))));
         return false;
     }
     TQ4726BaseCommunication* transport = SelectTransport ? SelectTransport() : nullptr;

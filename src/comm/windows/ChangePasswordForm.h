@@ -34,14 +34,13 @@ public:
     std::function<TQ4726BaseCommunication*()> SelectTransport;
     // The command event (sender, code, argument): the main window's dispatcher.
     std::function<void(QObject* sender, int code, int argument)> OnCommand;
-    // Shows why the text was refused; a message box by default.
-    std::function<void(QWidget* parent, const QString& message)> ShowError;
 
     // The password taken by the last OK, and its setting text.
     uint32_t newPassword() const { return m_newPassword; }
     QString newPasswordText() const { return PasswordSettingText(m_newPassword); }
 
-    // btnOk: false, with the dialog left open and nothing sent, when the text is no number.
+    // btnOk: false, with the dialog left open and nothing sent, when the text is no number (showEntryError
+    // tells why).
     bool Confirm();
 
     QLabel* Label1 = nullptr;

@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -16,6 +15,7 @@
 
 #include "comm/CommMessages.h"
 #include "comm/uQ4726Communication.h"
+#include "model/Prompter.h"
 #include "model/text/ResStrings.h"
 
 namespace q4726 {
@@ -28,12 +28,6 @@ constexpr int kMargin = 8;
 constexpr int kButtonWidth = 89;
 constexpr int kButtonHeight = 33;
 constexpr int kCounterGap = 10;
-
-bool askWithMessageBox(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Information, QCoreApplication::applicationName(), text,
-                    QMessageBox::Yes | QMessageBox::No, parent);
-    return box.exec() == QMessageBox::Yes;
-}
 
 TCommStatusForm* g_statusForm = nullptr;
 
@@ -73,7 +67,6 @@ TCommStatusForm::TCommStatusForm(QWidget* parent)
     btbnMulti->setAutoDefault(false);
     connect(btbnMulti, &QPushButton::clicked, this, [this] { Cancel(); });
 
-    AskYesNo = askWithMessageBox;
     placeControls();
 }
 
@@ -195,7 +188,8 @@ void TCommStatusForm::Cancel() {
     // Behind the other windows while the question is asked, so that the question is not hidden.
     lower();
     const bool yes =
-        AskYesNo && AskYesNo(this, Translate(QStringLiteral("Tem a certeza de que deseja desligar?")));
+        askUser(TPromptKind::Information, QCoreApplication::applicationName(),
+                Translate(QStringLiteral("Tem a certeza de que deseja desligar?")), pbYes | pbNo) == pbYes;
     if (yes)
         postCommMessage(m_receiver, CommMessage::ErrorOrCancel);
     raise();

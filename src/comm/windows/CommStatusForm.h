@@ -32,8 +32,6 @@ public:
     std::function<TCommSessionState()> SessionState;
     // Runs when the window is closed (not when it is only hidden).
     std::function<void(QObject* sender)> OnStatusClosed;
-    // Asks a question with an information icon and the buttons Yes and No; a message box by default.
-    std::function<bool(QWidget* parent, const QString& text)> AskYesNo;
     // Where the cancel message goes (the main window).
     void setMessageReceiver(QObject* receiver) { m_receiver = receiver; }
 
@@ -46,7 +44,8 @@ public:
     void InfoLine(QObject* sender, const QString& text);
     // An error text: a bold, red, 12-point line "(ERRO) code : text", counted.
     void ErrorLine(QObject* sender, int code, const QString& text);
-    // btbnMulti, and the Esc key: asks before it disconnects an open or closing session, otherwise closes.
+    // btbnMulti, and the Esc key: asks through the program's prompter (information icon, Yes and No) before
+    // it disconnects an open or closing session, otherwise closes.
     void Cancel();
 
     int errorCount() const { return m_errorCount; }

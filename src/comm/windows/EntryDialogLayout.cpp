@@ -4,10 +4,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "model/Prompter.h"
 #include "model/text/ResStrings.h"
 
 namespace q4726 {
@@ -34,8 +34,8 @@ void layOutEntryDialog(QDialog* dialog, QLabel* label, QLineEdit* edit, QPushBut
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void showEntryError(QWidget* parent, const QString& message) {
-    QMessageBox::critical(parent, QString(), message);
+void showEntryError(const QString& message) {
+    tellUser(TPromptKind::Error, QString(), message);
 }
 
 } // namespace q4726

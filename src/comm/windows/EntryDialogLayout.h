@@ -7,7 +7,6 @@ class QDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QWidget;
 
 namespace q4726 {
 
@@ -16,7 +15,7 @@ namespace q4726 {
 void layOutEntryDialog(QDialog* dialog, QLabel* label, QLineEdit* edit, QPushButton*& ok,
                        QPushButton*& cancel, std::function<void()> confirm);
 
-// Why an entry was refused, in a message box.
-void showEntryError(QWidget* parent, const QString& message);
+// Why an entry was refused, as an error through the program's prompter.
+void showEntryError(const QString& message);
 
 } // namespace q4726

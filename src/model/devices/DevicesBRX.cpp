@@ -56,7 +56,6 @@ TPropModuleBRX::TPropModuleBRX(QObject* owner) : TPropModule(owner) {
     for (const char* name : {"Protocol", "Description", "Zone", "Control"})
         HideProperty(QString::fromLatin1(name));
     SetReadOnly(kDeviceType);
-    SetMaxLength(QStringLiteral("C1_Description"), 30);
     const char* const typeCaptions[][2] = {{"xm1ZM", "1ZM"},   {"xmMCP", "MCP"},   {"xm1SO", "1SO"},
                                            {"xmSD", "SD"},     {"xm1SI", "1I"},    {"xm4I", "4I"},
                                            {"xm2I1O", "2I1O"}, {"xm2I2O", "2I2O"}, {"xm4I4O", "4I4O"}};

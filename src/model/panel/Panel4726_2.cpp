@@ -301,38 +301,7 @@ bool TPanel4726_2::RenamePanel(const QString& oldName, const QString& newName) {
     return true;
 }
 
-// --- loop devices: the brand classes implement these
-// ---------------------------------------------------------
-
-TPropDevice* TPanel4726_2::GetDevice(int, int) {
-    return nullptr;
-}
-
-TPropDetector* TPanel4726_2::GetDetectorByIndex(int, int) {
-    return nullptr;
-}
-
-TPropModule* TPanel4726_2::GetModuleByIndex(int, int) {
-    return nullptr;
-}
-
-TPropDetector* TPanel4726_2::FindDetector(int, int) {
-    return nullptr;
-}
-
-TPropModule* TPanel4726_2::FindModule(int, int) {
-    return nullptr;
-}
-
-TPropDetector* TPanel4726_2::GetDetectorProp(int, int) {
-    return nullptr;
-}
-
-TPropModule* TPanel4726_2::GetModuleProp(int, int) {
-    return nullptr;
-}
-
-void TPanel4726_2::RebuildDeviceProps() {}
+// --- loop devices: what the brands share; the rest is theirs ---------------------------------------------
 
 bool TPanel4726_2::SetDeviceZone(int zone, int loop, int address, const QString& channel) {
     try {
@@ -349,10 +318,6 @@ void TPanel4726_2::ClearDeviceZone(int, int loop, int address, const QString& ch
     } catch (const Error& e) {
         DoMessage(e.message());
     }
-}
-
-bool TPanel4726_2::StoreDeviceZone(int, int, int, const QString&, bool) {
-    return false;
 }
 
 bool TPanel4726_2::DeleteLoopRecords(int loop, const std::function<std::vector<Dataset*>()>& records) {
@@ -377,24 +342,6 @@ bool TPanel4726_2::DeleteLoopRecords(int loop, const std::function<std::vector<D
     return result;
 }
 
-bool TPanel4726_2::DeleteLoopDevices(int) {
-    return false;
-}
-
-void TPanel4726_2::DeleteDevice(int, int) {}
-
-void TPanel4726_2::DetectorRead(TPropDevice*, int, int, const QString&, QString&) {}
-
-void TPanel4726_2::ModuleRead(TPropDevice*, int, int, const QString&, QString&) {}
-
-void TPanel4726_2::DetectorWrite(TPropDevice*, int, int, const QString&, const QString&) {}
-
-void TPanel4726_2::ModuleWrite(TPropDevice*, int, int, const QString&, const QString&) {}
-
-void TPanel4726_2::AddDetector(int, int, int) {}
-
-void TPanel4726_2::AddModule(int, int, int) {}
-
 bool TPanel4726_2::DetectorExists(int loop, int address) {
     try {
         return m_data.dsLoops().locateNumber(QStringLiteral("LoopNum"), loop) &&
@@ -413,18 +360,6 @@ bool TPanel4726_2::ModuleExists(int loop, int address) {
     }
 }
 
-void TPanel4726_2::DeleteDetector(int, int) {}
-
-void TPanel4726_2::DeleteModule(int, int) {}
-
-bool TPanel4726_2::ChangeDetectorAddress(int, int, int) {
-    return false;
-}
-
-bool TPanel4726_2::ChangeModuleAddress(int, int, int) {
-    return false;
-}
-
 bool TPanel4726_2::MoveDevice(DeviceKind kind, int loop, int oldAddress, int newAddress) {
     if (oldAddress == newAddress)
         return true;
@@ -440,14 +375,6 @@ bool TPanel4726_2::MoveDevice(DeviceKind kind, int loop, int oldAddress, int new
         DoMessage(e.message());
         return false;
     }
-}
-
-bool TPanel4726_2::HasRecordAt(int, int) {
-    return false;
-}
-
-Dataset* TPanel4726_2::RecordOf(DeviceKind, int, int) {
-    return nullptr;
 }
 
 } // namespace q4726

@@ -152,40 +152,39 @@ public:
     // Deletes the loop's devices, then its row.
     void DeleteLoop(int loop);
 
-    // --- loop devices: the brand classes implement these
-    // -----------------------------------------------------
-    virtual TPropDevice* GetDevice(int loop, int address);
-    virtual TPropDetector* GetDetectorByIndex(int loop, int n);
-    virtual TPropModule* GetModuleByIndex(int loop, int n);
-    virtual TPropDetector* FindDetector(int loop, int address);
-    virtual TPropModule* FindModule(int loop, int address);
-    virtual TPropDetector* GetDetectorProp(int loop, int address);
-    virtual TPropModule* GetModuleProp(int loop, int address);
-    virtual void RebuildDeviceProps();
+    // --- loop devices: each brand lays its loops out its own way, so each brand class provides these ---
+    virtual TPropDevice* GetDevice(int loop, int address) = 0;
+    virtual TPropDetector* GetDetectorByIndex(int loop, int n) = 0;
+    virtual TPropModule* GetModuleByIndex(int loop, int n) = 0;
+    virtual TPropDetector* FindDetector(int loop, int address) = 0;
+    virtual TPropModule* FindModule(int loop, int address) = 0;
+    virtual TPropDetector* GetDetectorProp(int loop, int address) = 0;
+    virtual TPropModule* GetModuleProp(int loop, int address) = 0;
+    virtual void RebuildDeviceProps() = 0;
     virtual bool SetDeviceZone(int zone, int loop, int address, const QString& channel);
     virtual void ClearDeviceZone(int zone, int loop, int address, const QString& channel);
-    virtual bool DeleteLoopDevices(int loop);
-    virtual void DeleteDevice(int loop, int address);
+    virtual bool DeleteLoopDevices(int loop) = 0;
+    virtual void DeleteDevice(int loop, int address) = 0;
     virtual void DetectorRead(TPropDevice* sender, int loop, int address, const QString& propName,
-                              QString& text);
+                              QString& text) = 0;
     virtual void ModuleRead(TPropDevice* sender, int loop, int address, const QString& propName,
-                            QString& text);
+                            QString& text) = 0;
     // Throw q4726::Error when the text could not be stored.
     virtual void DetectorWrite(TPropDevice* sender, int loop, int address, const QString& propName,
-                               const QString& text);
+                               const QString& text) = 0;
     virtual void ModuleWrite(TPropDevice* sender, int loop, int address, const QString& propName,
-                             const QString& text);
-    virtual void AddDetector(int loop, int address, int type);
-    virtual void AddModule(int loop, int address, int type);
+                             const QString& text) = 0;
+    virtual void AddDetector(int loop, int address, int type) = 0;
+    virtual void AddModule(int loop, int address, int type) = 0;
     // The loop row and a detector (module) record with that address exist; False also when a lookup fails.
     virtual bool DetectorExists(int loop, int address);
     virtual bool ModuleExists(int loop, int address);
-    virtual void DeleteDetector(int loop, int address);
-    virtual void DeleteModule(int loop, int address);
+    virtual void DeleteDetector(int loop, int address) = 0;
+    virtual void DeleteModule(int loop, int address) = 0;
     // Moves the record and the object together; false, with nothing moved, when the new address is taken
     // or outside 1..255, or the record could not be stored.
-    virtual bool ChangeDetectorAddress(int loop, int oldAddress, int newAddress);
-    virtual bool ChangeModuleAddress(int loop, int oldAddress, int newAddress);
+    virtual bool ChangeDetectorAddress(int loop, int oldAddress, int newAddress) = 0;
+    virtual bool ChangeModuleAddress(int loop, int oldAddress, int newAddress) = 0;
 
 protected:
     // The per-loop device lists the brand classes keep their objects in.
@@ -226,12 +225,12 @@ protected:
     // when the new address is taken by an object or by a record (HasRecordAt), or the move failed.
     bool MoveDevice(DeviceKind kind, int loop, int oldAddress, int newAddress);
     // Whether a record of the brand's device datasets stands at the address of the loop.
-    virtual bool HasRecordAt(int loop, int address);
+    virtual bool HasRecordAt(int loop, int address) = 0;
     // The record a device of the kind keeps at the address, made current; null for none.
-    virtual Dataset* RecordOf(DeviceKind kind, int loop, int address);
+    virtual Dataset* RecordOf(DeviceKind kind, int loop, int address) = 0;
     // The zone of the device's record (or of its channel's record) set and posted, and applied when apply is
     // set; false when there is no such record. SetDeviceZone and ClearDeviceZone tell its errors.
-    virtual bool StoreDeviceZone(int zone, int loop, int address, const QString& channel, bool apply);
+    virtual bool StoreDeviceZone(int zone, int loop, int address, const QString& channel, bool apply) = 0;
     // Deletes every record of the datasets records gives on the loop, in one write, then frees the loop's
     // device objects whatever happened; false when the records could not be deleted.
     bool DeleteLoopRecords(int loop, const std::function<std::vector<Dataset*>()>& records);

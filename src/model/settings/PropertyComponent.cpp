@@ -1,5 +1,9 @@
 #include "model/settings/PropertyComponent.h"
 
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
+
 #include "model/ProgramValues.h"
 #include "model/settings/XmlQuotes.h"
 
@@ -19,6 +23,14 @@ private:
     int& m_counter;
     int m_saved;
 };
+
+QString demangled(const char* name) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+    const QString result = QString::fromLatin1(status == 0 && readable ? readable : name);
+    std::free(readable);
+    return result;
+}
 
 QString underscoresToSpaces(QString text) {
     return text.replace(QLatin1Char('_'), QLatin1Char(' '));
@@ -320,7 +332,24 @@ void TPropBase::GetAllowedChars(const QString&, TCharSet& chars) {
 
 // --- metadata ---------------------------------------------------------------------------------------------
 
+bool TPropBase::acceptsMetadata(const char* setter, const QString& name) {
+    for (const SettingDesc& d : m_settings) {
+        if (d.name.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    // Called from a constructor, typeid names the class being constructed: the one with the typo.
+    const QString where = demangled(typeid(*this).name());
+    m_refusedNames.append(name);
+    const QByteArray message = QStringLiteral("%1: no setting \"%2\" declared").arg(where, name).toUtf8();
+    Q_ASSERT_X(false, setter, message.constData());
+    Q_UNUSED(setter);
+    Q_UNUSED(message);
+    return false;
+}
+
 void TPropBase::SetCaption(const QString& name, const QString& caption) {
+    if (!acceptsMetadata("TPropBase::SetCaption", name))
+        return;
     m_captions.set(name, caption);
 }
 
@@ -334,6 +363,8 @@ QString TPropBase::GetCaption(const QString& name) {
 }
 
 void TPropBase::SetEnumCaption(const QString& name, const QString& value, const QString& caption) {
+    if (!acceptsMetadata("TPropBase::SetEnumCaption", name))
+        return;
     m_valueCaptions.set(name + QLatin1Char('-') + value, caption);
 }
 
@@ -344,6 +375,10 @@ QString TPropBase::GetEnumCaption(const QString& name, const QString& value) {
     if (!registered && result != value)
         m_valueCaptions.set(key, result);
     return result;
+}
+
+bool TPropBase::HasEnumCaption(const QString& name, const QString& value) const {
+    return m_valueCaptions.contains(name + QLatin1Char('-') + value);
 }
 
 QString TPropBase::EnumValueFromCaption(const QString& name, const QString& caption) const {
@@ -358,6 +393,8 @@ QString TPropBase::EnumValueFromCaption(const QString& name, const QString& capt
 }
 
 void TPropBase::SetEditorKind(const QString& name, uint8_t kind) {
+    if (!acceptsMetadata("TPropBase::SetEditorKind", name))
+        return;
     m_editorKinds.set(name, kind);
 }
 
@@ -367,6 +404,8 @@ uint8_t TPropBase::GetEditorKind(const QString& name) const {
 }
 
 void TPropBase::SetReadOnly(const QString& name) {
+    if (!acceptsMetadata("TPropBase::SetReadOnly", name))
+        return;
     m_readOnly.add(name);
 }
 
@@ -375,14 +414,20 @@ bool TPropBase::IsReadOnly(const QString& name) const {
 }
 
 void TPropBase::HideEnumValue(const QString& name, const QString& value) {
+    if (!acceptsMetadata("TPropBase::HideEnumValue", name))
+        return;
     m_hiddenValues.add(name + QLatin1Char('|') + value);
 }
 
 void TPropBase::ShowEnumValue(const QString& name, const QString& value) {
+    if (!acceptsMetadata("TPropBase::ShowEnumValue", name))
+        return;
     m_hiddenValues.remove(name + QLatin1Char('|') + value);
 }
 
 void TPropBase::HideAllEnumValues(const QString& name) {
+    if (!acceptsMetadata("TPropBase::HideAllEnumValues", name))
+        return;
     const EnumInfo* info = EnumInfoOf(name);
     if (!info)
         return;
@@ -394,6 +439,19 @@ bool TPropBase::IsEnumValueHidden(const QString& name, const QString& value) con
     return m_hiddenValues.contains(name + QLatin1Char('|') + value);
 }
 
+QStringList TPropBase::HiddenEnumValues(const QString& name) const {
+    QStringList values;
+    for (const auto& entry : m_hiddenValues.entries()) {
+        const QString& key = entry.first;
+        if (key.size() > name.size() && key.at(name.size()) == QLatin1Char('|') &&
+            QStringView(key).left(name.size()).compare(name, Qt::CaseInsensitive) == 0)
+            values.append(key.mid(name.size() + 1));
+    }
+    return values;
+}
+
+// A name that is no setting is kept among the hidden names too: hiding is how an owner says a name it may
+// declare later must not show.
 void TPropBase::HideProperty(const QString& name) {
     if (m_hidden.add(name))
         RebuildVisibleList();
@@ -443,6 +501,8 @@ QString TPropBase::VisibleName(int index) {
 }
 
 void TPropBase::SetMaxLength(const QString& name, qint32 n) {
+    if (!acceptsMetadata("TPropBase::SetMaxLength", name))
+        return;
     m_maxLengths.set(name, n);
 }
 
@@ -456,6 +516,8 @@ qint32 TPropBase::GetMaxLength(const QString& name, qint32 defaultLength) const 
 }
 
 void TPropBase::SetMinLength(const QString& name, qint32 n) {
+    if (!acceptsMetadata("TPropBase::SetMinLength", name))
+        return;
     m_minLengths.set(name, n);
 }
 
@@ -465,6 +527,8 @@ qint32 TPropBase::GetMinLength(const QString& name) const {
 }
 
 void TPropBase::SetMinValue(const QString& name, qint32 n) {
+    if (!acceptsMetadata("TPropBase::SetMinValue", name))
+        return;
     m_minValues.set(name, n);
 }
 
@@ -474,6 +538,8 @@ qint32 TPropBase::GetMinValue(const QString& name) const {
 }
 
 void TPropBase::SetMaxValue(const QString& name, qint32 n) {
+    if (!acceptsMetadata("TPropBase::SetMaxValue", name))
+        return;
     m_maxValues.set(name, n);
 }
 
@@ -487,6 +553,8 @@ bool TPropBase::HasRange(const QString& name) const {
 }
 
 void TPropBase::SetErrorText(const QString& name, uint8_t code, const QString& text) {
+    if (!acceptsMetadata("TPropBase::SetErrorText", name))
+        return;
     for (int i = 0; i < m_errorTexts.count(); ++i) {
         auto& entry = m_errorTexts.at(i);
         if (entry.first == name && entry.second.code == code) {
@@ -498,6 +566,8 @@ void TPropBase::SetErrorText(const QString& name, uint8_t code, const QString& t
 }
 
 void TPropBase::SetMarked(const QString& name, bool on) {
+    if (!acceptsMetadata("TPropBase::SetMarked", name))
+        return;
     if (on)
         m_marked.add(name);
     else

@@ -132,10 +132,17 @@ public:
     bool IsLoading() const { return m_loading > 0; }
 
     // --- metadata -----------------------------------------------------------------------------------
+    // The setters below take only the names of declared settings (compared without regard to case): any
+    // other name is a typo that would leave the metadata unused. It fails an assertion in debug builds and
+    // is otherwise ignored, and recorded either way. Hiding and showing take any name (a name that is no
+    // setting is kept among the hidden names).
+    const QStringList& RefusedNames() const { return m_refusedNames; }
     void SetCaption(const QString& name, const QString& caption);
     QString GetCaption(const QString& name);
     void SetEnumCaption(const QString& name, const QString& value, const QString& caption);
     QString GetEnumCaption(const QString& name, const QString& value);
+    // Whether a caption is registered for the value; registers nothing.
+    bool HasEnumCaption(const QString& name, const QString& value) const;
     QString EnumValueFromCaption(const QString& name, const QString& caption) const;
     void SetEditorKind(const QString& name, uint8_t kind);
     uint8_t GetEditorKind(const QString& name) const;
@@ -145,6 +152,8 @@ public:
     void ShowEnumValue(const QString& name, const QString& value);
     void HideAllEnumValues(const QString& name);
     bool IsEnumValueHidden(const QString& name, const QString& value) const;
+    // The values of the setting that are hidden, in the order they were hidden.
+    QStringList HiddenEnumValues(const QString& name) const;
     void HideProperty(const QString& name);
     void ShowProperty(const QString& name, bool show);
     void HideAll();
@@ -195,6 +204,8 @@ protected:
 
 private:
     const SettingDesc* findSetting(const QString& name) const;
+    // False, with the name recorded, for a name no setting was declared under.
+    bool acceptsMetadata(const char* setter, const QString& name);
     void addEnumSetting(const QString& name, const EnumInfo& info, std::function<int()> read,
                         std::function<void(int)> write, SettingOptions options);
     bool failChange(const QString& propName, const QString& message);
@@ -215,6 +226,7 @@ private:
     MetaList<qint32> m_maxValues;
     MetaList<TErrorObj> m_errorTexts;
     MetaList<char> m_marked;
+    QStringList m_refusedNames;
 
     int m_inChange = 0;
     int m_loading = 0;

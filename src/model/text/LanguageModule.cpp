@@ -144,8 +144,11 @@ LanguageModule LanguageModule::read(const QString& path) {
         module.error = file.errorString();
         return module;
     }
-    // The size may have changed since it was checked: never read past the cap.
-    const QByteArray bytes = file.read(maxBytes + 1);
+    // The size may have changed since it was checked: never read past the cap, and allocate only what the
+    // file holds unless it grew.
+    QByteArray bytes = file.read(qMin(file.size(), maxBytes) + 1);
+    if (bytes.size() <= maxBytes && (file.isSequential() || !file.atEnd()))
+        bytes += file.read(maxBytes + 1 - bytes.size());
     if (file.error() != QFileDevice::NoError) {
         module.error = file.errorString();
         return module;

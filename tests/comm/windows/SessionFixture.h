@@ -24,6 +24,7 @@
 #include "model/settings/PropertyComponent.h"
 #include "platform/Error.h"
 #include "support/FakePrompter.h"
+#include "support/NoDevicePanel.h"
 #include "support/PanelEmulator.h"
 #include "support/TftpServer.h"
 #include "support/comm/TestTransports.h"
@@ -41,7 +42,7 @@ inline const QString kRemoteFolder = QStringLiteral("/wlfs2/cu_temp/");
 struct ModelLink {
     explicit ModelLink(const QString& programFolder) {
         data.setProgramFolder(programFolder);
-        model = std::make_unique<TPanel4726_2>(data);
+        model = std::make_unique<NoDevicePanel>(data);
         model->Initialize();
     }
     mutable TdmPanel4726_2 data;
@@ -148,6 +149,7 @@ protected:
 
 class SessionBench {
 public:
+    // The reply interval of a test about time-outs; every other test has the panel's real one.
     static constexpr int kReplyMs = 300;
 
     // A fixed wall clock, so that the revision stamp and the set-time seconds are known.
@@ -274,6 +276,9 @@ public:
                                timeoutMs);
     }
 
+    // Once the session is open: the time-outs the test is about come after kReplyMs.
+    void shortReplies() const { currentTransport()->setReplyInterval(kReplyMs); }
+
     CountingTcpTransport* tcp() const { return dynamic_cast<CountingTcpTransport*>(currentTransport()); }
 
     bool idle() const {
@@ -306,7 +311,7 @@ public:
     std::unique_ptr<TTFTPWindowTransfer> transfer;
     std::unique_ptr<TQ4726SessionManager> manager;
     std::function<std::unique_ptr<TQ4726BaseCommunication>(TConnectionType)> factory;
-    int replyMs = kReplyMs;
+    int replyMs = TQ4726BaseCommunication::kDefaultReplyInterval;
 
     QHash<QString, QByteArray> offered; // remote name -> bytes the panel offers
     QByteArray uploadedAtWriteDone;

@@ -15,6 +15,7 @@
 #include "model/text/Catalogue.h"
 #include "model/text/LanguageModule.h"
 #include "model/text/ResStrings.h"
+#include "support/FakePrompter.h"
 #include "support/PanelEmulator.h"
 #include "support/comm/EngineProbe.h"
 #include "support/comm/FakeCommPanel.h"
@@ -101,7 +102,8 @@ private:
     MessageSink m_sink;
     TCommSessionState m_state = TCommSessionState::Closed;
     QList<Command> m_commands;
-    QStringList m_shownErrors;
+    // Every question and message of the windows.
+    FakePrompter m_prompter;
 };
 
 void TestCommDialogs::init() {
@@ -112,10 +114,13 @@ void TestCommDialogs::init() {
     m_state = TCommSessionState::Closed;
     m_sink.messages.clear();
     m_commands.clear();
-    m_shownErrors.clear();
+    m_prompter.answers.clear();
+    m_prompter.asked.clear();
+    setPrompter(&m_prompter);
 }
 
 void TestCommDialogs::cleanup() {
+    setPrompter(nullptr);
     m_status.reset();
     m_probe.reset();
     m_engine.reset();
@@ -316,18 +321,20 @@ void TestCommDialogs::escapeInTheStatusWindow() {
     QFETCH(bool, stillShown);
     TCommStatusForm* form = makeStatusForm();
     m_state = TCommSessionState(state);
-    QStringList questions;
-    form->AskYesNo = [&](QWidget* parent, const QString& text) {
-        questions.append(text);
-        return parent == form && answer;
-    };
+    m_prompter.answers = {answer ? pbYes : pbNo, answer ? pbYes : pbNo};
     int closed = 0;
     form->OnStatusClosed = [&](QObject* sender) { closed += sender == form; };
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
     QTest::keyClick(form->EventLog, Qt::Key_Escape);
-    QCOMPARE(questions,
-             asked ? QStringList{QStringLiteral("Tem a certeza de que deseja desligar?")} : QStringList());
+    QCOMPARE(m_prompter.asked.size(), asked ? 1 : 0);
+    if (asked) {
+        const FakePrompter::Asked& question = m_prompter.asked[0];
+        QCOMPARE(question.text, QStringLiteral("Tem a certeza de que deseja desligar?"));
+        QCOMPARE(question.kind, TPromptKind::Information);
+        QCOMPARE(question.buttons, uint32_t(pbYes | pbNo));
+        QCOMPARE(question.caption, QCoreApplication::applicationName());
+    }
     QCoreApplication::processEvents();
     QCOMPARE(m_sink.messages, posted ? QList<CommMessage>{CommMessage::ErrorOrCancel} : QList<CommMessage>());
     QCOMPARE(form->isVisible(), stillShown);
@@ -335,9 +342,9 @@ void TestCommDialogs::escapeInTheStatusWindow() {
 
     // The button does the same as the key.
     form->show();
-    questions.clear();
+    m_prompter.asked.clear();
     form->btbnMulti->click();
-    QCOMPARE(questions.size(), asked ? 1 : 0);
+    QCOMPARE(m_prompter.asked.size(), asked ? 1 : 0);
     QCoreApplication::processEvents();
     QCOMPARE(m_sink.messages.size(), posted ? 2 : 0);
     QCOMPARE(form->isVisible(), stillShown);
@@ -353,13 +360,13 @@ void TestCommDialogs::closingTheStatusWindowIsReported() {
     form->show();
     m_state = TCommSessionState::Open;
     // A close is not the cancel button: no question even while the session is open.
-    form->AskYesNo = [](QWidget*, const QString&) -> bool {
-        QTest::qFail("asked", __FILE__, __LINE__);
-        return false;
-    };
+    m_prompter.answers = {pbYes};
     QVERIFY(form->close());
     QCOMPARE(closed, 1);
     QVERIFY(!form->isVisible());
+    QVERIFY(m_prompter.asked.isEmpty());
+    QCoreApplication::processEvents();
+    QVERIFY(m_sink.messages.isEmpty());
 }
 
 void TestCommDialogs::programStatusWindowTakesLogLines() {
@@ -401,9 +408,18 @@ void TestCommDialogs::busyWindowEndsOnceTheCommandCompletes() {
     busy.SetCommunication(m_engine.get());
     busy.setStatusForm(form);
     busy.Timer1.setInterval(40);
-    QTimer::singleShot(150, this, [this] { m_engine->memory().deliver(hex("00040100")); });
     QElapsedTimer clock;
+    // The reply comes after three ticks and 150 ms, whichever is later, however slowly the loop turns.
+    QTimer reply;
+    reply.setInterval(10);
+    connect(&reply, &QTimer::timeout, this, [&] {
+        if (clock.elapsed() >= 150 && form->lines().count(QStringLiteral("Temp ocupado")) >= 3) {
+            reply.stop();
+            m_engine->memory().deliver(hex("00040100"));
+        }
+    });
     clock.start();
+    reply.start();
     QCOMPARE(busy.exec(), int(QDialog::Accepted));
     QCOMPARE(done, 1);
     QVERIFY(clock.elapsed() >= 150);
@@ -424,7 +440,16 @@ void TestCommDialogs::busyWindowCancel() {
     busy.SetCommunication(m_engine.get());
     busy.setStatusForm(form);
     busy.Timer1.setInterval(20);
-    QTimer::singleShot(120, busy.btnCancel, &QPushButton::click);
+    // The click comes after two ticks, however slowly the loop turns.
+    QTimer click;
+    click.setInterval(10);
+    connect(&click, &QTimer::timeout, busy.btnCancel, [&] {
+        if (form->lines().count(QStringLiteral("Temp ocupado")) >= 2) {
+            click.stop();
+            busy.btnCancel->click();
+        }
+    });
+    click.start();
     QCOMPARE(busy.exec(), int(QDialog::Rejected));
     QVERIFY(form->lines().count(QStringLiteral("Temp ocupado")) >= 2);
     QVERIFY(!form->lines().contains(QStringLiteral("Fim de espera temp. ocupado")));
@@ -495,6 +520,7 @@ void TestCommDialogs::passwordOkStoresTheNumberAndSends5005() {
     QCOMPARE(m_commands[0].code, 5005);
     QCOMPARE(m_commands[0].argument, 0);
     QVERIFY(!dialog.isVisible());
+    QVERIFY(m_prompter.asked.isEmpty());
 
     // What the session then sends with it.
     m_engine->SendChangePassword();
@@ -507,13 +533,15 @@ void TestCommDialogs::emptyPasswordIsRefused() {
     dialog.OnCommand = [this](QObject* sender, int code, int argument) {
         m_commands.append({sender, code, argument});
     };
-    dialog.ShowError = [this](QWidget*, const QString& message) { m_shownErrors.append(message); };
     m_engine->setNewPassword(746);
     dialog.setInitialText(QStringLiteral("0746"));
     dialog.show();
     dialog.medtNewPassword->clear();
     dialog.btnOk->click();
-    QCOMPARE(m_shownErrors, QStringList{QStringLiteral("'' is not a valid integer value")});
+    QCOMPARE(m_prompter.asked.size(), 1);
+    QCOMPARE(m_prompter.asked[0].text, QStringLiteral("'' is not a valid integer value"));
+    QCOMPARE(m_prompter.asked[0].kind, TPromptKind::Error);
+    QCOMPARE(m_prompter.asked[0].buttons, uint32_t(pbOk));
     QVERIFY(dialog.isVisible());
     QVERIFY(m_commands.isEmpty());
     QCOMPARE(m_engine->newPassword(), 746u);
@@ -606,6 +634,7 @@ void TestCommDialogs::ipOkStoresTheAddressAndSends5006() {
     QCOMPARE(m_commands[0].code, 5006);
     QCOMPARE(m_commands[0].argument, 0);
     QVERIFY(!dialog.isVisible());
+    QVERIFY(m_prompter.asked.isEmpty());
 
     m_engine->SendChangeIPAddress();
     QCOMPARE(m_engine->memory().writes.last().toHex(' '), QByteArray("00 08 01 8d ") + parameters);
@@ -633,10 +662,6 @@ void TestCommDialogs::ipPartsThatAreRefused() {
     dialog.OnCommand = [this](QObject* sender, int code, int argument) {
         m_commands.append({sender, code, argument});
     };
-    dialog.ShowError = [this](QWidget* parent, const QString& text) {
-        QVERIFY(parent);
-        m_shownErrors.append(text);
-    };
     m_engine->setNewIPAddress(0x01020304);
     dialog.setInitialText(QStringLiteral("192.168.001.005"));
     dialog.show();
@@ -646,7 +671,10 @@ void TestCommDialogs::ipPartsThatAreRefused() {
     edit->setCursorPosition(4 * part);
     QTest::keyClicks(edit, typed);
     dialog.btnOk->click();
-    QCOMPARE(m_shownErrors, QStringList{message});
+    QCOMPARE(m_prompter.asked.size(), 1);
+    QCOMPARE(m_prompter.asked[0].text, message);
+    QCOMPARE(m_prompter.asked[0].kind, TPromptKind::Error);
+    QCOMPARE(m_prompter.asked[0].buttons, uint32_t(pbOk));
     QVERIFY(dialog.isVisible());
     QVERIFY(m_commands.isEmpty());
     QCOMPARE(m_engine->newIPAddress(), 0x01020304u);

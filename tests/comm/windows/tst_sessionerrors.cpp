@@ -209,6 +209,7 @@ void TestSessionErrors::silentPanel() {
     SessionBench& b = *m_bench;
     b.emulator.script(0x84, {EmulatorReply::silent(), EmulatorReply::silent(), EmulatorReply::silent()});
     QVERIFY(b.open(*m_panel));
+    b.shortReplies();
     b.manager->ReadFromPanel(kOperationZoneStatus, b.completion());
     QTRY_COMPARE(b.manager->State(), TSessionState::Closed);
     // Sent three times, each under a new sequence number (the emulator checks them), then given up.
@@ -227,6 +228,7 @@ void TestSessionErrors::droppedConnection() {
     SessionBench& b = *m_bench;
     b.emulator.script(0x83, {EmulatorReply::drop()});
     QVERIFY(b.open(*m_panel));
+    b.shortReplies();
     b.manager->WriteToPanel(kOperationWriteConfig, b.completion());
     QTRY_COMPARE(b.manager->State(), TSessionState::Closed);
     QVERIFY(b.logs.contains("Nova tentativa falhada, comunicações abortadas"));

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "SessionFixture.h"
+#include "comm/windows/BusyForm.h"
 #include "comm/windows/CommStatusForm.h"
 #include "comm/windows/SessionWindows.h"
 
@@ -28,6 +29,8 @@ private slots:
     void logoutThatTimesOutEndsCleanly();
     void keepAliveOnlyWhileNothingIsPending();
     void withTheProgramsWindows();
+    void protocolTimersArePrecise_data();
+    void protocolTimersArePrecise();
 
 private:
     std::unique_ptr<SessionBench> m_bench;
@@ -181,6 +184,7 @@ void TestSessionWaits::logoutThatTimesOutEndsCleanly() {
     SessionBench& b = *m_bench;
     b.emulator.script(0x81, {EmulatorReply::silent(), EmulatorReply::silent(), EmulatorReply::silent()});
     QVERIFY(b.open(*m_panel));
+    b.shortReplies();
     b.progress.clear();
     int done = 0;
     b.manager->Disconnect([&] { ++done; });
@@ -203,7 +207,6 @@ void TestSessionWaits::logoutThatTimesOutEndsCleanly() {
 
 void TestSessionWaits::keepAliveOnlyWhileNothingIsPending() {
     SessionBench& b = *m_bench;
-    b.replyMs = 3000;
     b.manager->setKeepAliveInterval(60);
     b.emulator.script(0x84, {EmulatorReply::silent()});
     QVERIFY(b.open(*m_panel));
@@ -222,7 +225,9 @@ void TestSessionWaits::keepAliveOnlyWhileNothingIsPending() {
 void TestSessionWaits::withTheProgramsWindows() {
     SessionBench& b = *m_bench;
     TCommStatusForm status;
-    status.AskYesNo = [](QWidget*, const QString&) { return true; };
+    // The status window asks through the program's prompter.
+    setPrompter(&b.prompter);
+    const auto uninstall = qScopeGuard([] { setPrompter(nullptr); });
     b.manager->setWindows(sessionWindows(*b.manager, status, &b.mainWindow, 50));
     b.offered.insert("History.xml", "<HistoryLog/>");
     b.emulator.script(0x84, {EmulatorReply::wait(2)});
@@ -248,7 +253,9 @@ void TestSessionWaits::withTheProgramsWindows() {
 
     // Esc in the status window of an open session, confirmed: the session ends.
     QTRY_VERIFY(b.idle());
+    b.prompter.answers.push_back(pbYes);
     status.Cancel();
+    QCOMPARE(b.prompter.asked.last().text, QStringLiteral("Tem a certeza de que deseja desligar?"));
     QTRY_COMPARE(b.manager->State(), TSessionState::Closed);
     QTRY_COMPARE(b.progress.last(), kProgressDisconnected);
     QVERIFY(!status.isVisible());
@@ -257,6 +264,50 @@ void TestSessionWaits::withTheProgramsWindows() {
     status.show();
     status.close();
     QCOMPARE(b.statusClosed, 1);
+}
+
+namespace {
+
+enum class ProtocolTimer { Reply, Connect, KeepAlive, WaitPoll, Busy };
+
+} // namespace
+
+void TestSessionWaits::protocolTimersArePrecise_data() {
+    QTest::addColumn<int>("timer");
+    QTest::newRow("reply") << int(ProtocolTimer::Reply);
+    QTest::newRow("connect") << int(ProtocolTimer::Connect);
+    QTest::newRow("keep-alive") << int(ProtocolTimer::KeepAlive);
+    QTest::newRow("wait poll") << int(ProtocolTimer::WaitPoll);
+    QTest::newRow("busy window") << int(ProtocolTimer::Busy);
+}
+
+void TestSessionWaits::protocolTimersArePrecise() {
+    // A coarse timer fires up to 5 % early: an 8 s reply interval as early as 7.6 s.
+    QFETCH(int, timer);
+    SessionBench& b = *m_bench;
+    b.manager->SelectTransport();
+    auto* tcp = dynamic_cast<TQ4726TcpIpTransport*>(currentTransport());
+    QVERIFY(tcp);
+    TBusyForm busy;
+    Qt::TimerType type = Qt::CoarseTimer;
+    switch (ProtocolTimer(timer)) {
+    case ProtocolTimer::Reply:
+        type = tcp->replyTimerType();
+        break;
+    case ProtocolTimer::Connect:
+        type = tcp->connectTimerType();
+        break;
+    case ProtocolTimer::KeepAlive:
+        type = b.manager->keepAliveTimerType();
+        break;
+    case ProtocolTimer::WaitPoll:
+        type = b.manager->waitPollTimerType();
+        break;
+    case ProtocolTimer::Busy:
+        type = busy.Timer1.timerType();
+        break;
+    }
+    QCOMPARE(type, Qt::PreciseTimer);
 }
 
 QTEST_MAIN(TestSessionWaits)

@@ -189,6 +189,7 @@ private slots:
     void everyDeviceType();
     void metadataOfEachClass_data();
     void metadataOfEachClass();
+    void opModeCaptionsAgreeAcrossBrands();
     void valuesTravelByLoopAndAddress();
     void loopIsPlainAndAddressWritesThrough();
     void baseDeviceNeverCallsHandlers();
@@ -352,25 +353,19 @@ void TestDevices::metadataOfEachClass_data() {
     QTest::addColumn<QStringList>("valueCaptions"); // setting-value=caption
 
     const QStringList control{"Control-DIS=Desactiv.", "Control-ENB=Activar"};
+    // A few operating modes as their tables name them; that every mode has a caption, and the same one in
+    // both brands, is opModeCaptionsAgreeAcrossBrands.
     auto opModes = [](const QString& setting, const QString& prefix) {
         const char* const rows[][2] = {{"MCP", "Botoneira"},
-                                       {"MCPW", "Botoneira temporizada"},
                                        {"SND", "Sirene"},
                                        {"PRO", "Programável"},
-                                       {"ZMU", "Unid. Zona Conv."},
                                        {"QVA", "Unid. de Controlo de Extinção"},
-                                       {"LOG", "Log"},
-                                       {"LOGN", "Alarme Técnico"},
-                                       {"UKSB", "Camp. esc. RU"},
-                                       {"RRST", "Reset Remoto"},
-                                       {"EXTFLT", "Falha Externa"},
-                                       {"DET", "DT detector"},
-                                       {"FPROT", "Protecção incêndio"}};
+                                       {"UKSB", "Camp. esc. RU"}};
         QStringList list;
         for (const auto& [mode, caption] : rows) {
             const QString m = QString::fromLatin1(mode);
-            if (prefix == QLatin1String("op") ? m != QLatin1String("UKSB")
-                                              : m != QLatin1String("QVA") && m != QLatin1String("FPROT"))
+            // The first brand has no UKSB, the second no QVA.
+            if (m != QLatin1String(prefix == QLatin1String("op") ? "UKSB" : "QVA"))
                 list.append(setting + '-' + prefix + m + '=' + QString::fromUtf8(caption));
         }
         return list;
@@ -427,6 +422,31 @@ void TestDevices::metadataOfEachClass() {
         QCOMPARE(device->GetEnumCaption(setting, value), caption);
         QCOMPARE(device->EnumValueFromCaption(setting, caption), value);
     }
+}
+
+void TestDevices::opModeCaptionsAgreeAcrossBrands() {
+    const auto wod = makeDevice(QStringLiteral("qm1SO"));
+    const auto brx = makeDevice(QStringLiteral("xm4I4O"));
+    const EnumInfo& wodModes = enumInfo<TModuleOpModeWOD>();
+    const EnumInfo& brxModes = enumInfo<TModuleOpModeBRX>();
+    int shared = 0;
+    for (const QString& wodMode : wodModes.names()) {
+        const QString caption = wod->GetEnumCaption("OpMode", wodMode);
+        // A registered caption, not the value name shown as it is.
+        QVERIFY2(!caption.isEmpty() && caption != wodMode, qPrintable(wodMode));
+        const QString brxMode = "xo" + wodMode.mid(2);
+        if (brxModes.indexOf(brxMode) < 0)
+            continue;
+        ++shared;
+        for (const char* channel : {"I1", "I4", "O1", "O4"})
+            QCOMPARE(brx->GetEnumCaption(QLatin1String(channel) + QStringLiteral("_OP_Mode"), brxMode),
+                     caption);
+    }
+    for (const QString& brxMode : brxModes.names()) {
+        const QString caption = brx->GetEnumCaption("I2_OP_Mode", brxMode);
+        QVERIFY2(!caption.isEmpty() && caption != brxMode, qPrintable(brxMode));
+    }
+    QVERIFY(shared >= 10);
 }
 
 // --- how values travel

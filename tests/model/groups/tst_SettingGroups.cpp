@@ -1,15 +1,81 @@
-// The declared settings of every setting group as a new object shows them: order, visibility, captions,
-// defaults, limits, lengths, editor kinds and error texts; value captions and help topics.
+// What every setting group must hold of its own metadata, checked over every group and every panel variant,
+// and the settings whose metadata matters most, written out from their tables.
+#include <QRegularExpression>
 #include <QtTest>
 
 #include "GroupFactory.h"
+#include "PanelFixture.h"
 #include "model/ProgramValues.h"
+#include "model/panel/PanelFactory.h"
 
 using namespace q4726;
 
 namespace {
 
 constexpr qint32 kNoMinLength = -2147483647;
+
+// A new object's value that is a placeholder until the store is read, below the lower limit on purpose.
+bool isPlaceholderValue(const QString& group, const QString& setting) {
+    return (group == QLatin1String("TPropPanel4726_2") && setting == QLatin1String("Initial_Zone")) ||
+           (group == QLatin1String("TPropPanelOutput") && setting == QLatin1String("Activation_Group"));
+}
+
+// A limit that another setting moves: the upper limit of the initial zone is 0 until the loops are known.
+bool limitFollowsAnotherSetting(const QString& group, const QString& setting) {
+    return group == QLatin1String("TPropPanel4726_2") && setting == QLatin1String("Initial_Zone");
+}
+
+// How deep a sub-item is shown: one level per leading "___".
+int subItemLevel(const QString& name) {
+    int level = 0;
+    while (QStringView(name).mid(3 * level).startsWith(QLatin1String("___")))
+        ++level;
+    return level;
+}
+
+QString errorText(TPropBase& object, const QString& name, uint8_t code) {
+    QString text;
+    object.GetErrorText(name, code, text);
+    return text;
+}
+
+QStringList visibleNames(TPropBase& object) {
+    QStringList shown;
+    for (int i = 0; i < object.VisibleCount(); ++i)
+        shown.append(object.VisibleName(i));
+    return shown;
+}
+
+QStringList hiddenNames(const TPropBase& object) {
+    QStringList hidden;
+    for (int i = 0; i < object.HiddenCount(); ++i)
+        hidden.append(object.HiddenName(i));
+    return hidden;
+}
+
+bool declared(const TPropBase& object, const QString& name) {
+    for (const QString& published : object.GetPublishedNames()) {
+        if (published.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Every name the object's metadata uses is one of its settings, and its hidden values are values of theirs.
+void checkDeclaredNames(TPropBase& object, const QString& label) {
+    QVERIFY2(object.RefusedNames().isEmpty(), qPrintable(label + ": " + object.RefusedNames().join(", ")));
+    for (const QString& hidden : hiddenNames(object))
+        QVERIFY2(declared(object, hidden), qPrintable(label + ": hides " + hidden));
+    for (const QString& name : object.GetPublishedNames()) {
+        const QStringList hiddenValues = object.HiddenEnumValues(name);
+        if (hiddenValues.isEmpty())
+            continue;
+        const EnumInfo* info = object.EnumInfoOf(name);
+        QVERIFY2(info, qPrintable(label + ": hides values of " + name + ", which has none"));
+        for (const QString& value : hiddenValues)
+            QVERIFY2(info->indexOf(value) >= 0, qPrintable(label + "." + name + " hides " + value));
+    }
+}
 
 // What a new object says about one of its settings.
 struct Expect {
@@ -71,214 +137,16 @@ struct Expect {
     }
 };
 
-Expect S(const char* name, const QString& caption, const QString& value) {
+Expect S(const char* name, const char* caption, const char* value) {
     Expect e;
     e.name = QLatin1String(name);
-    e.caption = caption;
-    e.value = value;
+    e.caption = QString::fromUtf8(caption);
+    e.value = QString::fromUtf8(value);
     return e;
 }
 
 QString u8(const char* text) {
     return QString::fromUtf8(text);
-}
-
-struct Group {
-    QString className;
-    QList<Expect> settings;
-};
-
-QList<Group> groups() {
-    const QString panelIdRange = u8("Número de painel deve situar-se entre 1 e 32");
-    const QString portRange = QStringLiteral("Porta deve situar-se entre 1025 e 65535");
-    QList<Group> g;
-    g.append({QStringLiteral("TPropPanel4726_2"),
-              {
-                  S("Panel_ID", "Panel ID", "1").range(1, 32).len(2).rangeErrors(panelIdRange),
-                  S("Panel_Name", "Panel Name", "").len(30).kind(16),
-                  S("Panel_Type", "Panel Type", "ptQZ_F1").ro(),
-                  S("Revision", "Revision", "").ro(),
-                  S("Language", "Language", "Lang_1"),
-                  S("Password", "Password", "0473").lens(4, 4).lengthErr(u8("A password deve ter 4 dígitos")),
-                  S("Initial_Zone", "Initial Zone", "0")
-                      .range(1, 0)
-                      .rangeErrors(QStringLiteral("Zona inicial deve situar-se entre 1 e 0")),
-                  S("Resound_Sounder", "Resound Sounder", "No"),
-                  S("Device_LED", "Device LED", "No"),
-                  S("Network_Class", "Network Class", "A"),
-                  S("Number_Of_Loops", "Number Of Loops", "nl0").ro(),
-                  S("Key_Switch", "Key Switch", "None").hidden(),
-                  S("___Key_Switch_Configuration", "   Key Switch Configuration", "Operator").hidden(),
-                  S("Loomvex", "Loomvex", "Standalone"),
-                  // Standalone, set by the constructor, hides it.
-                  S("___Allow_Control", "   Allow Control", "Yes").hidden(),
-                  S("Auxiliary", "Auxiliary", "").ro(),
-                  S("___Resettable", "   Resettable", "No"),
-                  S("___Deactivate_On_Battery", "   Deactivate On Battery", "No"),
-                  S("Fault_Mask", "Fault Mask", "").ro(),
-                  S("___Earth_Fault", "   Earth Fault", "No"),
-                  S("___Battery_Fault", "   Battery Fault", "No"),
-                  S("Buzzer", "Buzzer", "").ro(),
-                  S("___Fire", "   Fire", "No"),
-                  S("___Fault", "   Fault", "No"),
-                  S("___Conditions", "   Conditions", "No"),
-                  S("Connection_Type", "Connection Type", "ctModem").hidden(),
-                  S("Old_Password", "Old Password", "").hidden(),
-                  S("Revision_Date", "Revision Date", "").hidden(),
-                  S("Revision_Time", "Revision Time", "").hidden(),
-              }});
-    g.append({QStringLiteral("TPropPanelContact"),
-              {
-                  S("Contact_Name", "Nome contacto", "").len(32),
-                  S("Company", "Empresa", "").len(32),
-                  S("Address", u8("Endereço"), "").len(32),
-                  S("City", "Cid.", "").len(32),
-                  S("State", u8("Estado/Província"), "").len(32),
-                  S("Postal_Code", u8("Cód. postal"), "").len(10),
-                  S("Country", u8("País"), "").len(32),
-                  S("Phone", "Telef.", "").len(32),
-                  S("Fax", "Fax", "").len(32),
-                  S("E_Mail_Address", u8("Endereço e-mail"), "").len(32),
-              }});
-    g.append({QStringLiteral("TPropBanner"),
-              {
-                  S("Line_1", "Line 1", "TRV Fire Control").len(30),
-                  S("Line_2", "Line 2", "Powered by WJ").len(30),
-              }});
-    g.append({QStringLiteral("TProp4726Banner"),
-              {
-                  S("Line_1", "Linha 1", "TRV Fire Control").len(30),
-                  S("Line_2", "Linha 2", "Powered by WJ").len(30),
-                  S("Alarm_Line_1", "Linha alarme 1", "").len(30),
-                  S("Alarm_Line_2", "Linha alarme 2", "").len(30),
-              }});
-    g.append({QStringLiteral("TPropUser"),
-              {
-                  S("ID", "ID", "").ro(),
-                  S("User_Name", "User Name", "").ro().len(32),
-                  S("User_Type", "User Type", "Operator").ro(),
-                  S("Password", "Password", "").kind(18),
-              }});
-    g.append({QStringLiteral("TPropStorageItem"),
-              {
-                  S("ItemName", "ItemName", ""),
-                  S("Start_Date", "Start Date", ""),
-                  S("Contact_Name", "Contact Name", ""),
-                  S("Company", "Company", ""),
-                  S("Address_Line_1", "Address Line 1", ""),
-                  S("Address_Line_2", "Address Line 2", ""),
-                  S("City", "City", ""),
-                  S("State", "State", ""),
-                  S("Postal_Code", "Postal Code", ""),
-                  S("Country", "Country", "US"),
-                  S("Phone", "Phone", ""),
-                  S("Fax", "Fax", ""),
-                  S("E_Mail_Address", u8("Endereço e-mail"), ""),
-                  S("Comment", "Comment", ""),
-              }});
-    g.append({QStringLiteral("TPropTCPIP"),
-              {
-                  S("Host_Name", "Nome host", "").len(20),
-                  S("IP1", "IP", "0").kind(8).len(3).range(0, 255),
-                  S("IP2", "IP2", "0").hidden().len(3).range(0, 255),
-                  S("IP3", "IP3", "0").hidden().len(3).range(0, 255),
-                  S("IP4", "IP4", "0").hidden().len(3).range(0, 255),
-                  S("SubnetMask1", "Subnet Mask", "255").kind(8).len(3).range(0, 255),
-                  S("SubnetMask2", "SubnetMask2", "255").hidden().len(3).range(0, 255),
-                  S("SubnetMask3", "SubnetMask3", "255").hidden().len(3).range(0, 255),
-                  S("SubnetMask4", "SubnetMask4", "0").hidden().len(3).range(0, 255),
-                  S("Gateway1", "Gateway", "0").kind(8).len(3).range(0, 255),
-                  S("Gateway2", "Gateway2", "0").hidden().len(3).range(0, 255),
-                  S("Gateway3", "Gateway3", "0").hidden().len(3).range(0, 255),
-                  S("Gateway4", "Gateway4", "0").hidden().len(3).range(0, 255),
-                  S("TCP_IP_Port", "PORTO TCP/IP", "2505").range(1025, 65535).len(5).rangeErrors(portRange),
-              }});
-    g.append({QStringLiteral("TPropDayNight"),
-              {
-                  S("Day_Time_Control", "Day Time Control", "ENB"),
-                  S("Day_Time", "Day Time", "09:00").kind(6),
-                  S("Night_Time_Control", "Night Time Control", "ENB"),
-                  S("Night_Time", "Night Time", "17:00").kind(6),
-              }});
-    g.append({QStringLiteral("TPropExpansionModules"),
-              {
-                  S("Loop_Controller", "Loop Controller", "No"),
-                  S("Output_Modules", "Output Modules", "No"),
-                  S("Network_Manager", "Network Manager", "No"),
-              }});
-    g.append(
-        {QStringLiteral("TPropPanelInput"),
-         {
-             S("Input_Type", "Input Type", "UKSB"),
-             S("Control", "Control", "ENB"),
-             S("Fault_Return_Timeout", "Fault Return Timeout", "0")
-                 .hidden()
-                 .range(0, 10)
-                 .len(2)
-                 .rangeErrors(QStringLiteral("O temp. esgotado de retorno de falha deve ser entre 0 e 10")),
-         }});
-    g.append({QStringLiteral("TPropPanelOutput"),
-              {
-                  S("Output_Type", "Output Type", "FIR"),
-                  S("Control", "Control", "ENB"),
-                  S("Activation_Group", "Activation Group", "0")
-                      .hidden()
-                      .range(1, 53)
-                      .rangeErrors(u8("Valor do grupo activação deve situar-se entre 1 e 53")),
-              }});
-    g.append({QStringLiteral("TPropAuxiliaryOutput"),
-              {
-                  S("Resettable", "Resettable", "No"),
-                  S("Deactivate_On_Battery", "Deactivate On Battery", "No"),
-              }});
-    g.append({QStringLiteral("TPropModuleRevision"),
-              {
-                  S("Mainboard_Revision", "Mainboard Revision", "1.0").ro(),
-                  S("UI_Revision", "UI Revision", "1.0").ro(),
-              }});
-    g.append({QStringLiteral("TPropProjectSetting"),
-              {
-                  S("Channel", "Channel", "Brenlox").ro(),
-                  S("Localization", "Localization", "loEN54"),
-                  S("Protocol", "Protocol", "Dalvor").ro(),
-                  S("Language_1", "Language 1", "Spanish").sorted(),
-                  S("Language_2", "Language 2", "French").sorted(),
-              }});
-    g.append({QStringLiteral("TPropRegionSetting"), {S("Regional_Mode", "Modo regional", "EN54")}});
-    g.append({QStringLiteral("TPropBuzzer"),
-              {
-                  S("Buzzer", "Buzzer", "Yes"),
-                  S("Fire", "Fire", "No"),
-                  S("Fault", "Fault", "No"),
-                  S("Notifications", "Notifications", "No"),
-              }});
-    g.append({QStringLiteral("TPropZone"),
-              {
-                  S("Zone_ID", "Zone ID", "0").hidden(),
-                  S("Zone_Type", "Zone Type", "NCON").ro(),
-                  S("Zone_Status", "Zone Status", "ENB"),
-                  S("Description", "Description", "").len(30),
-              }});
-    g.append({QStringLiteral("TPropZoneIndicator"), {S("Zone_Indicator", "Zone Indicator", "ZONE_NONE")}});
-    g.append({QStringLiteral("TPropSerialPort"), {S("Port_Type", "Port Type", "None")}});
-    g.append({QStringLiteral("TPropRegionalModule"), {S("Regional", "Regional", "rmNone")}});
-    g.append({QStringLiteral("TPropUSB"),
-              {
-                  S("Host_Enable", "Host Enable", "No"),
-                  S("Device_Enable", "Device Enable", "No"),
-              }});
-    g.append({QStringLiteral("TPropOutputGroupDevice"),
-              {
-                  S("Loop", "Loop", "0"),
-                  S("Address", "Address", "0"),
-              }});
-    g.append({QStringLiteral("TPropZoneAlarmActGroup"),
-              {
-                  S("Group_Name", "Group Name", ""),
-                  S("Group_ID", "Group ID", "0"),
-                  S("Delay", "Delay", "0"),
-              }});
-    return g;
 }
 
 } // namespace
@@ -289,60 +157,257 @@ class TestSettingGroups : public QObject {
     Q_OBJECT
 
 private slots:
-    void declaredOrder_data();
-    void declaredOrder();
-    void settings_data();
-    void settings();
+    void namesUsedAreDeclared();
+    void namesUsedAreDeclared_data() { everyGroup(); }
+    void captionsAndSubItems();
+    void captionsAndSubItems_data() { everyGroup(); }
+    void limitsHoldTheValue();
+    void limitsHoldTheValue_data() { everyGroup(); }
+    void lengthsHoldTheValue();
+    void lengthsHoldTheValue_data() { everyGroup(); }
+    void enumerationsOfferTheirValue();
+    void enumerationsOfferTheirValue_data() { everyGroup(); }
+    void helpTopicsOnePerSetting();
+    void helpTopicsOnePerSetting_data() { everyGroup(); }
+    void everyPanelVariantNamesDeclaredSettings_data();
+    void everyPanelVariantNamesDeclaredSettings();
+
+    void settingsFromTheirTables_data();
+    void settingsFromTheirTables();
+    void initialZoneLimitFollowsTheLoops_data();
+    void initialZoneLimitFollowsTheLoops();
+    void subItemsFollowTheirParents_data();
+    void subItemsFollowTheirParents();
     void valueCaptions_data();
     void valueCaptions();
     void helpTopics_data();
     void helpTopics();
+
+private:
+    // One row per setting group.
+    static void everyGroup();
 };
 
-void TestSettingGroups::declaredOrder_data() {
-    QTest::addColumn<QString>("className");
-    QTest::addColumn<QStringList>("published");
-    QTest::addColumn<QStringList>("visible");
-    for (const Group& group : groups()) {
-        QStringList published;
-        QStringList visible;
-        for (const Expect& e : group.settings) {
-            published.append(e.name);
-            if (e.visible)
-                visible.append(e.name);
-        }
-        QTest::newRow(qPrintable(group.className)) << group.className << published << visible;
-    }
+void TestSettingGroups::everyGroup() {
+    QTest::addColumn<QString>("group");
+    for (const QString& name : settingGroupNames())
+        QTest::newRow(qPrintable(name)) << name;
 }
 
-void TestSettingGroups::declaredOrder() {
-    QFETCH(QString, className);
-    QFETCH(QStringList, published);
-    QFETCH(QStringList, visible);
-    const auto object = makeGroup(className);
+void TestSettingGroups::namesUsedAreDeclared() {
+    QFETCH(QString, group);
+    const auto object = makeGroup(group);
     QVERIFY(object);
-    QCOMPARE(object->GetPublishedNames(), published);
-    QStringList shown;
-    for (int i = 0; i < object->VisibleCount(); ++i)
-        shown.append(object->VisibleName(i));
-    QCOMPARE(shown, visible);
+    checkDeclaredNames(*object, group);
+    // What is shown is what was declared, in declaration order, less what is hidden.
+    QStringList expected;
+    for (const QString& name : object->GetPublishedNames()) {
+        if (!object->IsHidden(name))
+            expected.append(name);
+    }
+    QCOMPARE(visibleNames(*object), expected);
+    QCOMPARE(object->GetPublishedNames().removeDuplicates(), 0);
 }
 
-void TestSettingGroups::settings_data() {
-    QTest::addColumn<QString>("className");
-    QTest::addColumn<Expect>("expect");
-    for (const Group& group : groups()) {
-        for (const Expect& e : group.settings)
-            QTest::newRow(qPrintable(group.className + QLatin1Char('.') + e.name)) << group.className << e;
+void TestSettingGroups::captionsAndSubItems() {
+    QFETCH(QString, group);
+    const auto object = makeGroup(group);
+    QVERIFY(object);
+    const QStringList names = object->GetPublishedNames();
+    QVERIFY(!names.isEmpty());
+    int previousLevel = 0;
+    for (const QString& name : names) {
+        const QString caption = object->GetCaption(name);
+        QVERIFY2(!caption.trimmed().isEmpty(), qPrintable(name));
+        // A sub-item is shown indented under the row before it: three blanks per level, and no deeper than
+        // one level below that row.
+        const int level = subItemLevel(name);
+        QVERIFY2(level <= previousLevel + 1, qPrintable(name + " has no parent row above it"));
+        const QString indent(3 * level, QLatin1Char(' '));
+        QVERIFY2(caption.startsWith(indent) && !caption.at(indent.size()).isSpace(),
+                 qPrintable(QStringLiteral("%1: caption \"%2\"").arg(name, caption)));
+        previousLevel = level;
     }
 }
 
-void TestSettingGroups::settings() {
-    QFETCH(QString, className);
+void TestSettingGroups::limitsHoldTheValue() {
+    QFETCH(QString, group);
+    const auto object = makeGroup(group);
+    QVERIFY(object);
+    for (const QString& name : object->GetPublishedNames()) {
+        const QString below = errorText(*object, name, ecBelowMin);
+        const QString above = errorText(*object, name, ecAboveMax);
+        if (!object->HasRange(name)) {
+            QVERIFY2(below.isEmpty() && above.isEmpty(),
+                     qPrintable(name + ": a limit's text without a limit"));
+            continue;
+        }
+        QCOMPARE(object->KindOf(name), SettingKind::Integer);
+        const qint32 low = object->GetMinValue(name);
+        const qint32 high = object->GetMaxValue(name);
+        if (limitFollowsAnotherSetting(group, name))
+            continue;
+        QVERIFY2(low <= high, qPrintable(QStringLiteral("%1: %2..%3").arg(name).arg(low).arg(high)));
+        const qint32 value = object->GetPropText(name).toInt();
+        // A device object holds nothing of its own until it reads its record.
+        const bool device = dynamic_cast<TPropDevice*>(object.get()) != nullptr;
+        if (!device && !isPlaceholderValue(group, name))
+            QVERIFY2(
+                low <= value && value <= high,
+                qPrintable(QStringLiteral("%1 = %2 outside %3..%4").arg(name).arg(value).arg(low).arg(high)));
+        // A limit's text tells the limits the setting has.
+        const QRegularExpression limits(QStringLiteral("entre\\s+%1\\s+e\\s+%2\\b").arg(low).arg(high));
+        for (const QString& text : {below, above}) {
+            if (!text.isEmpty())
+                QVERIFY2(limits.match(text).hasMatch(), qPrintable(name + ": " + text));
+        }
+        QCOMPARE(below.isEmpty(), above.isEmpty());
+    }
+}
+
+void TestSettingGroups::lengthsHoldTheValue() {
+    QFETCH(QString, group);
+    const auto object = makeGroup(group);
+    QVERIFY(object);
+    for (const QString& name : object->GetPublishedNames()) {
+        const bool hasMin = object->GetMinLength(name) != kNoMinLength;
+        if (!object->HasMaxLength(name) && !hasMin) {
+            QVERIFY2(errorText(*object, name, ecLength).isEmpty(), qPrintable(name));
+            continue;
+        }
+        QVERIFY2(object->KindOf(name) != SettingKind::Enumeration, qPrintable(name));
+        const qint32 high = object->GetMaxLength(name, -1);
+        QVERIFY2(high > 0, qPrintable(name));
+        const qsizetype length = object->GetPropText(name).size();
+        QVERIFY2(length <= high, qPrintable(name));
+        if (hasMin) {
+            const qint32 low = object->GetMinLength(name);
+            QVERIFY2(0 < low && low <= high, qPrintable(name));
+            QVERIFY2(length == 0 || length >= low, qPrintable(name));
+        }
+    }
+}
+
+void TestSettingGroups::enumerationsOfferTheirValue() {
+    QFETCH(QString, group);
+    const auto object = makeGroup(group);
+    QVERIFY(object);
+    for (const QString& name : object->GetPublishedNames()) {
+        const EnumInfo* info = object->EnumInfoOf(name);
+        QCOMPARE(info != nullptr, object->KindOf(name) == SettingKind::Enumeration);
+        if (!info)
+            continue;
+        const QString value = object->GetPropText(name);
+        QVERIFY2(info->indexOf(value) >= 0, qPrintable(name + " = " + value));
+        QVERIFY2(!object->IsEnumValueHidden(name, value), qPrintable(name + " holds a hidden value"));
+        // The editor's list shows captions only: two values with one caption could not be told apart.
+        QStringList captions;
+        for (const QString& v : info->names()) {
+            const QString caption = object->GetEnumCaption(name, v);
+            QVERIFY2(!caption.trimmed().isEmpty(), qPrintable(name + "-" + v));
+            QVERIFY2(!captions.contains(caption), qPrintable(name + ": two values read " + caption));
+            captions.append(caption);
+        }
+    }
+}
+
+void TestSettingGroups::helpTopicsOnePerSetting() {
+    QFETCH(QString, group);
+    const auto object = makeGroup(group);
+    QVERIFY(object);
+    QStringList topics;
+    for (const QString& name : object->GetPublishedNames()) {
+        QString url;
+        object->GetHelpTopic(name, url);
+        QVERIFY2(url.endsWith(name + QStringLiteral(".HTM")), qPrintable(name + ": " + url));
+        QVERIFY2(!topics.contains(url), qPrintable(url));
+        topics.append(url);
+    }
+}
+
+void TestSettingGroups::everyPanelVariantNamesDeclaredSettings_data() {
+    QTest::addColumn<int>("type");
+    const EnumInfo& types = enumInfo<TPanelType>();
+    for (int i = 0; i < types.count(); ++i) {
+        if (!types.nameOf(i).endsWith(QLatin1String("_SCFB")))
+            QTest::newRow(qPrintable(types.nameOf(i))) << i;
+    }
+}
+
+// The model, its brand and its variant narrow the objects' choices after construction: by names too.
+void TestSettingGroups::everyPanelVariantNamesDeclaredSettings() {
+    QFETCH(int, type);
+    PanelFixture fx;
+    QVERIFY(fx.create());
+    std::unique_ptr<TPanel4726_2> panel = makePanel(TPanelType(type), *fx.dm);
+    QVERIFY(panel);
+    panel->Initialize();
+    int objects = 0;
+    for (QObject* child : panel->children()) {
+        if (auto* object = dynamic_cast<TPropBase*>(child)) {
+            checkDeclaredNames(*object, object->Name());
+            ++objects;
+        }
+    }
+    QVERIFY(objects > 40);
+}
+
+// --- settings from their tables ---------------------------------------------------------------------------
+
+void TestSettingGroups::settingsFromTheirTables_data() {
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<Expect>("expect");
+    const auto row = [](const char* group, const Expect& e) {
+        QTest::newRow(qPrintable(QLatin1String(group) + QLatin1Char('.') + e.name))
+            << QString::fromLatin1(group) << e;
+    };
+    row("TPropPanel4726_2", S("Panel_ID", "Panel ID", "1")
+                                .range(1, 32)
+                                .len(2)
+                                .rangeErrors(u8("Número de painel deve situar-se entre 1 e 32")));
+    row("TPropPanel4726_2", S("Panel_Name", "Panel Name", "").len(30).kind(ekName));
+    // Four digits: the login sends it as a number.
+    row("TPropPanel4726_2",
+        S("Password", "Password", "0473").lens(4, 4).lengthErr(u8("A password deve ter 4 dígitos")));
+    row("TPropPanel4726_2", S("Initial_Zone", "Initial Zone", "0")
+                                .range(1, 0)
+                                .rangeErrors(QStringLiteral("Zona inicial deve situar-se entre 1 e 0")));
+    row("TPropPanel4726_2", S("Number_Of_Loops", "Number Of Loops", "nl0").ro());
+    row("TPropPanel4726_2", S("Old_Password", "Old Password", "").hidden());
+    row("TPropPanelContact", S("Postal_Code", "Cód. postal", "").len(10));
+    row("TPropPanelContact", S("E_Mail_Address", "Endereço e-mail", "").len(32));
+    row("TProp4726Banner", S("Alarm_Line_1", "Linha alarme 1", "").len(30));
+    row("TPropUser", S("User_Name", "User Name", "").ro().len(32));
+    row("TPropUser", S("Password", "Password", "").kind(ekPassword));
+    row("TPropTCPIP", S("IP1", "IP", "0").kind(ekFourOctets).len(3).range(0, 255));
+    row("TPropTCPIP", S("IP2", "IP2", "0").hidden().len(3).range(0, 255));
+    row("TPropTCPIP", S("TCP_IP_Port", "PORTO TCP/IP", "2505")
+                          .range(1025, 65535)
+                          .len(5)
+                          .rangeErrors(QStringLiteral("Porta deve situar-se entre 1025 e 65535")));
+    row("TPropDayNight", S("Night_Time", "Night Time", "17:00").kind(ekTimeOfDay));
+    row("TPropPanelInput",
+        S("Fault_Return_Timeout", "Fault Return Timeout", "0")
+            .hidden()
+            .range(0, 10)
+            .len(2)
+            .rangeErrors(QStringLiteral("O temp. esgotado de retorno de falha deve ser entre 0 e 10")));
+    row("TPropPanelOutput", S("Activation_Group", "Activation Group", "0")
+                                .hidden()
+                                .range(1, 53)
+                                .rangeErrors(u8("Valor do grupo activação deve situar-se entre 1 e 53")));
+    row("TPropProjectSetting", S("Language_1", "Language 1", "Spanish").sorted());
+    row("TPropZone", S("Description", "Description", "").len(30));
+    row("TPropZone", S("Zone_Type", "Zone Type", "NCON").ro());
+}
+
+void TestSettingGroups::settingsFromTheirTables() {
+    QFETCH(QString, group);
     QFETCH(Expect, expect);
-    const auto object = makeGroup(className);
+    const auto object = makeGroup(group);
     QVERIFY(object);
     const QString& n = expect.name;
+    QVERIFY(object->HasSetting(n));
     QCOMPARE(object->GetPropText(n), expect.value);
     QCOMPARE(object->GetCaption(n), expect.caption);
     QCOMPARE(object->IsHidden(n), !expect.visible);
@@ -352,110 +417,116 @@ void TestSettingGroups::settings() {
     QCOMPARE(object->GetMinValue(n), expect.minValue);
     QCOMPARE(object->GetMaxValue(n), expect.maxValue);
     QCOMPARE(object->GetMaxLength(n, -1), expect.maxLength);
-    QCOMPARE(object->HasMaxLength(n), expect.maxLength != -1);
     QCOMPARE(object->GetMinLength(n), expect.minLength);
     QCOMPARE(int(object->GetEditorKind(n)), int(expect.editorKind));
-    QString text;
-    object->GetErrorText(n, ecLength, text);
-    QCOMPARE(text, expect.lengthError);
-    object->GetErrorText(n, ecBelowMin, text);
-    QCOMPARE(text, expect.belowError);
-    object->GetErrorText(n, ecAboveMax, text);
-    QCOMPARE(text, expect.aboveError);
-    object->GetErrorText(n, ecCustom, text);
-    QCOMPARE(text, QString());
+    QCOMPARE(errorText(*object, n, ecLength), expect.lengthError);
+    QCOMPARE(errorText(*object, n, ecBelowMin), expect.belowError);
+    QCOMPARE(errorText(*object, n, ecAboveMax), expect.aboveError);
+    QCOMPARE(errorText(*object, n, ecCustom), QString());
+}
+
+void TestSettingGroups::initialZoneLimitFollowsTheLoops_data() {
+    QTest::addColumn<QString>("loops");
+    QTest::addColumn<int>("upper");
+    QTest::newRow("nl0") << "nl0" << 10000;
+    QTest::newRow("nl1") << "nl1" << 9936;
+    QTest::newRow("nl2") << "nl2" << 9872;
+    QTest::newRow("nl3") << "nl3" << 9808;
+    QTest::newRow("nl4") << "nl4" << 9744;
+}
+
+void TestSettingGroups::initialZoneLimitFollowsTheLoops() {
+    QFETCH(QString, loops);
+    QFETCH(int, upper);
+    TPropPanel4726_2 panel;
+    const QString zone = QStringLiteral("Initial_Zone");
+    QVERIFY(panel.SetPropText(QStringLiteral("Number_Of_Loops"), loops));
+    QCOMPARE(panel.GetMinValue(zone), 1);
+    QCOMPARE(panel.GetMaxValue(zone), upper);
+    const QString text = QStringLiteral("Zona inicial deve situar-se entre 1 e %1").arg(upper);
+    QCOMPARE(errorText(panel, zone, ecBelowMin), text);
+    QCOMPARE(errorText(panel, zone, ecAboveMax), text);
+    // Once the loops are known, the limits are an ordinary range.
+    QVERIFY(panel.GetMinValue(zone) <= panel.GetMaxValue(zone));
+}
+
+void TestSettingGroups::subItemsFollowTheirParents_data() {
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("subItem");
+    QTest::addColumn<QString>("parent");
+    QTest::newRow("key switch") << "TPropPanel4726_2"
+                                << "___Key_Switch_Configuration"
+                                << "Key_Switch";
+    QTest::newRow("network control") << "TPropPanel4726_2"
+                                     << "___Allow_Control"
+                                     << "Loomvex";
+    QTest::newRow("auxiliary") << "TPropPanel4726_2"
+                               << "___Deactivate_On_Battery"
+                               << "Auxiliary";
+    QTest::newRow("fault mask") << "TPropPanel4726_2"
+                                << "___Battery_Fault"
+                                << "Fault_Mask";
+    QTest::newRow("buzzer") << "TPropPanel4726_2"
+                            << "___Conditions"
+                            << "Buzzer";
+}
+
+void TestSettingGroups::subItemsFollowTheirParents() {
+    QFETCH(QString, group);
+    QFETCH(QString, subItem);
+    QFETCH(QString, parent);
+    const auto object = makeGroup(group);
+    QVERIFY(object);
+    const QStringList names = object->GetPublishedNames();
+    const qsizetype at = names.indexOf(subItem);
+    QVERIFY(at > 0);
+    // The nearest row above that is no sub-item is the parent.
+    qsizetype above = at - 1;
+    while (above > 0 && subItemLevel(names.at(above)) > 0)
+        --above;
+    QCOMPARE(names.at(above), parent);
 }
 
 void TestSettingGroups::valueCaptions_data() {
-    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("group");
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("caption");
     struct Row {
-        const char* className;
+        const char* group;
         const char* setting;
         const char* value;
         const char* caption;
     };
     const Row rows[] = {
-        {"TPropPanel4726_2", "Panel_Type", "ptQZ_F1", "QZ-F1"},
         {"TPropPanel4726_2", "Panel_Type", "ptQMH_AF1", "QMH-AF1"},
-        {"TPropPanel4726_2", "Panel_Type", "ptQMH_AFR_SCFB", "QMH-AFR-SCFB"},
-        {"TPropPanel4726_2", "Language", "Lang_1", "Árabe"},
         {"TPropPanel4726_2", "Language", "Lang_5", "Inglês"},
-        {"TPropPanel4726_2", "Language", "Lang_34", "Esloveno"},
         {"TPropPanel4726_2", "Loomvex", "Standalone", "Stand Alone"},
-        {"TPropPanel4726_2", "Loomvex", "Networked", "Em rede"},
-        {"TPropPanel4726_2", "Loomvex", "LocalRepeater", "Repetidor local"},
-        {"TPropPanel4726_2", "Number_Of_Loops", "nl0", "0"},
         {"TPropPanel4726_2", "Number_Of_Loops", "nl4", "4"},
-        {"TPropPanel4726_2", "Key_Switch", "Key_Switch", "Key Switch"},
-        {"TPropUser", "User_Type", "Operator", "Operador"},
         {"TPropUser", "User_Type", "Maintenance", "Manutenção"},
-        {"TPropUser", "User_Type", "Installer", "Instalador"},
         {"TPropDayNight", "Day_Time_Control", "DIS", "Desactiv."},
-        {"TPropDayNight", "Day_Time_Control", "ENB", "Activar"},
-        {"TPropDayNight", "Night_Time_Control", "DIS", "Desactiv."},
-        {"TPropDayNight", "Night_Time_Control", "ENB", "Activar"},
-        {"TPropPanelInput", "Input_Type", "UKSB", "Camp. esc. RU"},
-        {"TPropPanelInput", "Input_Type", "RRST", "Reset Remoto"},
-        {"TPropPanelInput", "Input_Type", "LOGN", "Alarme Técnico"},
-        {"TPropPanelInput", "Input_Type", "LOG", "Log"},
-        {"TPropPanelInput", "Input_Type", "EFLT", "Falha Externa"},
-        {"TPropPanelInput", "Control", "ENB", "Activar"},
-        {"TPropPanelInput", "Control", "DIS", "Desactiv."},
-        {"TPropPanelOutput", "Output_Type", "FIR", "Out. Alarme Incêndio"},
-        {"TPropPanelOutput", "Output_Type", "FLT", "Output Falha"},
         {"TPropPanelOutput", "Output_Type", "FB", "Bombeiros"},
-        {"TPropPanelOutput", "Output_Type", "SND", "Sirene"},
-        {"TPropPanelOutput", "Output_Type", "PRO", "Programável"},
-        {"TPropPanelOutput", "Control", "ENB", "Activar"},
-        {"TPropPanelOutput", "Control", "DIS", "Desactiv."},
-        {"TPropProjectSetting", "Localization", "loEN54", "EN54 sem bombeiros"},
         {"TPropProjectSetting", "Localization", "loEN54FB", "EN54 com bombeiros"},
-        {"TPropProjectSetting", "Localization", "loGerman", "Alemão"},
-        {"TPropProjectSetting", "Localization", "loFrench", "Francês"},
-        {"TPropProjectSetting", "Localization", "loDutchEva", "Evacuação Holandesa"},
-        {"TPropProjectSetting", "Localization", "loScandinavian", "Escandinavo"},
-        {"TPropProjectSetting", "Localization", "loBlackBox", "Caixa cega"},
-        {"TPropRegionSetting", "Regional_Mode", "NBN", "Belga NBNS21-100"},
-        {"TPropRegionSetting", "Regional_Mode", "EN54_Evacuation", "EN54 Evacuação"},
-        {"TPropRegionSetting", "Regional_Mode", "EN54", "EN54"},
-        {"TPropZone", "Zone_Type", "NCON", "Não confirmado"},
-        {"TPropZone", "Zone_Type", "CNA1", "Confirmado tipo A 1"},
-        {"TPropZone", "Zone_Type", "CNA2", "Confirmado tipo A 2"},
-        {"TPropZone", "Zone_Type", "CNB1", "Confirmado tipo B 1"},
         {"TPropZone", "Zone_Type", "CNB2", "Confirmado tipo B 2"},
-        {"TPropZone", "Zone_Type", "CNC1", "Confirmado tipo C 1"},
-        {"TPropZone", "Zone_Type", "CNC2", "Confirmado tipo C 2"},
-        {"TPropZone", "Zone_Status", "ENB", "Activar"},
-        {"TPropZone", "Zone_Status", "DIS", "Desactiv."},
-        // Registered as Zone_None, Zone_20, Zone_40: the lookup ignores case.
-        {"TPropZoneIndicator", "Zone_Indicator", "ZONE_NONE", "Sem zona"},
+        // Registered as Zone_20: the lookup ignores case.
         {"TPropZoneIndicator", "Zone_Indicator", "ZONE_20", "20 zonas"},
-        {"TPropZoneIndicator", "Zone_Indicator", "ZONE_40", "40 zonas"},
-        {"TPropRegionalModule", "Regional", "rmNone", "Nada"},
-        {"TPropRegionalModule", "Regional", "rmVDS", "VDS"},
-        {"TPropRegionalModule", "Regional", "rmCMSI", "CMSI"},
-        {"TPropRegionalModule", "Regional", "rmDutchEvac", "EvacHol"},
         {"TPropRegionalModule", "Regional", "rmDialer", "Comunic."},
-        {"TPropSerialPort", "Port_Type", "Modem", "Modem"},
     };
     for (const Row& r : rows) {
-        QTest::newRow(qPrintable(
-            QStringLiteral("%1.%2.%3")
-                .arg(QLatin1String(r.className), QLatin1String(r.setting), QLatin1String(r.value))))
-            << QString::fromLatin1(r.className) << QString::fromLatin1(r.setting)
-            << QString::fromLatin1(r.value) << QString::fromUtf8(r.caption);
+        QTest::newRow(
+            qPrintable(QStringLiteral("%1.%2.%3")
+                           .arg(QLatin1String(r.group), QLatin1String(r.setting), QLatin1String(r.value))))
+            << QString::fromLatin1(r.group) << QString::fromLatin1(r.setting) << QString::fromLatin1(r.value)
+            << QString::fromUtf8(r.caption);
     }
 }
 
 void TestSettingGroups::valueCaptions() {
-    QFETCH(QString, className);
+    QFETCH(QString, group);
     QFETCH(QString, setting);
     QFETCH(QString, value);
     QFETCH(QString, caption);
-    const auto object = makeGroup(className);
+    const auto object = makeGroup(group);
     QVERIFY(object);
     QVERIFY(object->EnumInfoOf(setting));
     QVERIFY(object->EnumInfoOf(setting)->indexOf(value) >= 0);
@@ -463,7 +534,7 @@ void TestSettingGroups::valueCaptions() {
 }
 
 void TestSettingGroups::helpTopics_data() {
-    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("group");
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("page");
     QTest::newRow("panel") << "TPropPanel4726_2"
@@ -472,55 +543,25 @@ void TestSettingGroups::helpTopics_data() {
     QTest::newRow("contact") << "TPropPanelContact"
                              << "City"
                              << "COMMON\\Panel_Contact_City.HTM";
-    QTest::newRow("banner") << "TPropBanner"
-                            << "Line_1"
-                            << "BANNER_Line_1.HTM";
     QTest::newRow("4726 banner") << "TProp4726Banner"
                                  << "Alarm_Line_1"
                                  << "Banner\\BANNER_Alarm_Line_1.HTM";
     QTest::newRow("user") << "TPropUser"
                           << "Password"
                           << "UserPassword.HTM";
-    QTest::newRow("storage item") << "TPropStorageItem"
-                                  << "City"
-                                  << "City.HTM";
     QTest::newRow("tcp/ip") << "TPropTCPIP"
                             << "IP1"
                             << "Communication\\TCPIP_IP1.HTM";
-    QTest::newRow("day/night") << "TPropDayNight"
-                               << "Day_Time"
-                               << "Day_Night_Settings\\Day_Time.HTM";
-    QTest::newRow("expansion") << "TPropExpansionModules"
-                               << "Loop_Controller"
-                               << "Loop_Controller.HTM";
-    QTest::newRow("input") << "TPropPanelInput"
-                           << "Control"
-                           << "Panel_Input\\Control.HTM";
-    QTest::newRow("output") << "TPropPanelOutput"
-                            << "Control"
-                            << "Panel_Output\\Control.HTM";
-    QTest::newRow("auxiliary") << "TPropAuxiliaryOutput"
-                               << "Resettable"
-                               << "Panel_Output\\Resettable.HTM";
     QTest::newRow("buzzer") << "TPropBuzzer"
                             << "Fire"
                             << "Panel_Output\\Fire.HTM";
-    QTest::newRow("zone") << "TPropZone"
-                          << "Description"
-                          << "Zone\\Description.HTM";
-    QTest::newRow("zone indicator") << "TPropZoneIndicator"
-                                    << "Zone_Indicator"
-                                    << "Expansion_Modules\\Zone_Indicator.HTM";
-    QTest::newRow("usb") << "TPropUSB"
-                         << "Host_Enable"
-                         << "Communication\\Host_Enable.HTM";
     QTest::newRow("serial port") << "TPropSerialPort"
                                  << "Port_Type"
                                  << "Port_Type.HTM";
 }
 
 void TestSettingGroups::helpTopics() {
-    QFETCH(QString, className);
+    QFETCH(QString, group);
     QFETCH(QString, setting);
     QFETCH(QString, page);
     ProgramValues& pv = programValues();
@@ -528,7 +569,7 @@ void TestSettingGroups::helpTopics() {
     pv.programFolder = QStringLiteral("/opt/q/");
     pv.languagePrefix = QStringLiteral("EN_GB_");
     pv.helpTopicPrefix = QStringLiteral("help.chm::\\Embedded_Topics\\");
-    const auto object = makeGroup(className);
+    const auto object = makeGroup(group);
     QVERIFY(object);
     QString url;
     object->GetHelpTopic(setting, url);

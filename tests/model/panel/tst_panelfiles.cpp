@@ -9,9 +9,9 @@ using namespace q4726;
 
 namespace {
 
-class CountingPanel : public TPanel4726_2 {
+class CountingPanel : public NoDevicePanel {
 public:
-    using TPanel4726_2::TPanel4726_2;
+    using NoDevicePanel::NoDevicePanel;
     int rebuilds = 0;
     void RebuildDeviceProps() override { ++rebuilds; }
 };

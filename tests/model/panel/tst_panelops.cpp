@@ -11,9 +11,9 @@ using namespace q4726;
 namespace {
 
 // A brand panel as far as the output groups need one: it finds the one module the test gives it.
-class ModulePanel : public TPanel4726_2 {
+class ModulePanel : public NoDevicePanel {
 public:
-    using TPanel4726_2::TPanel4726_2;
+    using NoDevicePanel::NoDevicePanel;
     TPropModule* module = nullptr;
     TPropModule* FindModule(int loop, int address) override {
         return module && module->Loop() == loop && module->Address() == address ? module : nullptr;

@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <type_traits>
 
 #include "PanelFixture.h"
 #include "model/groups/PropDayNight.h"
@@ -64,8 +65,10 @@ private slots:
     void init() { QVERIFY(f.create()); }
 
     void noObjectBeforeInitialize() {
+        // Without a brand the panel has no loop layout: its device operations are the brand's to provide.
+        static_assert(std::is_abstract_v<TPanel4726_2>);
         TdmPanel4726_2 dm;
-        TPanel4726_2 panel(dm);
+        NoDevicePanel panel(dm);
         QVERIFY(propertyObjects(panel).isEmpty());
         QVERIFY(!panel.panelSettings());
         QVERIFY(!panel.GetZone(1));

@@ -1,5 +1,9 @@
 #include <QHash>
 #include <QtTest>
+#include <csignal>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "PanelFixture.h"
 #include "model/settings/XmlQuotes.h"
@@ -75,6 +79,105 @@ struct MemoryOwner {
     }
 };
 
+// One metadata setter: how to call it on a name, and whether the call took effect on that name.
+struct MetadataSetter {
+    std::function<void(TPropBase& p, const QString& name)> apply;
+    std::function<bool(TPropBase& p, const QString& name)> took;
+};
+
+const QMap<QString, MetadataSetter>& metadataSetters() {
+    static const QMap<QString, MetadataSetter> setters{
+        {"SetCaption",
+         {[](TPropBase& p, const QString& n) { p.SetCaption(n, "Rótulo"); },
+          [](TPropBase& p, const QString& n) { return p.GetCaption(n) == QStringLiteral("Rótulo"); }}},
+        {"SetEnumCaption",
+         {[](TPropBase& p, const QString& n) { p.SetEnumCaption(n, "Fast", "Rápido"); },
+          [](TPropBase& p, const QString& n) {
+              return p.GetEnumCaption(n, "Fast") == QStringLiteral("Rápido");
+          }}},
+        {"SetEditorKind",
+         {[](TPropBase& p, const QString& n) { p.SetEditorKind(n, ekName); },
+          [](TPropBase& p, const QString& n) { return p.GetEditorKind(n) == ekName; }}},
+        {"SetReadOnly",
+         {[](TPropBase& p, const QString& n) { p.SetReadOnly(n); },
+          [](TPropBase& p, const QString& n) { return p.IsReadOnly(n); }}},
+        {"HideEnumValue",
+         {[](TPropBase& p, const QString& n) { p.HideEnumValue(n, "Off"); },
+          [](TPropBase& p, const QString& n) { return p.IsEnumValueHidden(n, "Off"); }}},
+        {"ShowEnumValue",
+         {[](TPropBase& p, const QString& n) { p.ShowEnumValue(n, "Off"); },
+          [](TPropBase& p, const QString& n) { return !p.IsEnumValueHidden(n, "Off"); }}},
+        {"HideAllEnumValues",
+         {[](TPropBase& p, const QString& n) { p.HideAllEnumValues(n); },
+          [](TPropBase& p, const QString& n) { return p.IsEnumValueHidden(n, "Slow_Blink"); }}},
+        {"SetMaxLength",
+         {[](TPropBase& p, const QString& n) { p.SetMaxLength(n, 12); },
+          [](TPropBase& p, const QString& n) { return p.GetMaxLength(n, -1) == 12; }}},
+        {"SetMinLength",
+         {[](TPropBase& p, const QString& n) { p.SetMinLength(n, 4); },
+          [](TPropBase& p, const QString& n) { return p.GetMinLength(n) == 4; }}},
+        {"SetMinValue",
+         {[](TPropBase& p, const QString& n) { p.SetMinValue(n, 1); },
+          [](TPropBase& p, const QString& n) { return p.HasRange(n) && p.GetMinValue(n) == 1; }}},
+        {"SetMaxValue",
+         {[](TPropBase& p, const QString& n) { p.SetMaxValue(n, 32); },
+          [](TPropBase& p, const QString& n) { return p.HasRange(n) && p.GetMaxValue(n) == 32; }}},
+        {"SetErrorText",
+         {[](TPropBase& p, const QString& n) { p.SetErrorText(n, ecAboveMax, "Demasiado"); },
+          [](TPropBase& p, const QString& n) {
+              QString text;
+              p.GetErrorText(n, ecAboveMax, text);
+              return text == QStringLiteral("Demasiado");
+          }}},
+        {"SetMarked",
+         {[](TPropBase& p, const QString& n) { p.SetMarked(n, true); },
+          [](TPropBase& p, const QString& n) { return p.IsMarked(n); }}},
+    };
+    return setters;
+}
+
+#ifndef QT_NO_DEBUG
+// How a step run in a child process ended, with what it wrote to stderr.
+struct ChildEnd {
+    bool exited = false;
+    int exitCode = -1;
+    int signal = 0;
+    QByteArray stderrText;
+};
+
+// Runs the step in a forked child, so that an assertion ends the child and not the test.
+ChildEnd runInChild(const std::function<void()>& step) {
+    ChildEnd end;
+    int fds[2];
+    if (pipe(fds) != 0)
+        return end;
+    fflush(stderr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        dup2(fds[1], STDERR_FILENO);
+        // The test library's own handlers would report the abort as this test's failure.
+        std::signal(SIGABRT, SIG_DFL);
+        qInstallMessageHandler(nullptr);
+        step();
+        _exit(0);
+    }
+    close(fds[1]);
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
+        end.stderrText.append(buffer, n);
+    close(fds[0]);
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid)
+        return end;
+    end.exited = WIFEXITED(status);
+    end.exitCode = end.exited ? WEXITSTATUS(status) : -1;
+    end.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    return end;
+}
+#endif
+
 } // namespace
 
 class TestPropBase : public QObject {
@@ -104,6 +207,8 @@ private slots:
     void quotedPanelNameThroughThePanelFile();
     void helpTopic();
     void assignFromCopiesValuesAndMetadata();
+    void metadataTakesDeclaredNamesOnly_data();
+    void metadataTakesDeclaredNamesOnly();
 };
 
 void TestPropBase::visibleNamesInDeclarationOrder() {
@@ -144,7 +249,7 @@ void TestPropBase::captions() {
     TPropSample p;
     QCOMPARE(p.GetCaption(name), caption);
     // The default caption is registered, so a value caption lookup by the same key finds it afterwards.
-    p.SetCaption(QStringLiteral("Other"), QStringLiteral("x"));
+    p.SetCaption(QStringLiteral("Plain_Count"), QStringLiteral("x"));
     QCOMPARE(p.GetCaption(name.toUpper()), registered ? caption : name.toUpper());
     p.SetCaption(name.toLower(), QStringLiteral("Nome"));
     QCOMPARE(p.GetCaption(name), QStringLiteral("Nome"));
@@ -232,10 +337,12 @@ void TestPropBase::hidingRaisesLayoutEvents() {
     p.ShowProperty("Panel_ID", true); // not hidden: nothing changes, still an event
     QCOMPARE(events, 3);
     QCOMPARE(p.VisibleCount(), 4);
+    // A name that is no setting is kept among the hidden names and changes no visible one.
     p.HideProperty("Not_A_Setting");
     QCOMPARE(p.HiddenCount(), 2);
     QCOMPARE(p.HiddenName(1), QStringLiteral("Not_A_Setting"));
     QCOMPARE(p.VisibleCount(), 4);
+    QVERIFY(p.RefusedNames().isEmpty());
     p.ShowProperty("Mode", false);
     QCOMPARE(events, 5);
     p.HideAll();
@@ -554,6 +661,63 @@ void TestPropBase::assignFromCopiesValuesAndMetadata() {
     QVERIFY(target.IsHidden("Mode"));
     QCOMPARE(target.VisibleCount(), 4);
     QVERIFY(!target.HasRange("Panel_ID")); // limits are not copied
+}
+
+void TestPropBase::metadataTakesDeclaredNamesOnly_data() {
+    QTest::addColumn<QString>("setter");
+    QTest::addColumn<QString>("declared");
+    QTest::addColumn<QString>("undeclared");
+    const QStringList enumSetters{"SetEnumCaption", "HideEnumValue", "ShowEnumValue", "HideAllEnumValues"};
+    for (const QString& setter : metadataSetters().keys()) {
+        const QString declared = enumSetters.contains(setter) ? "Mode" : "Panel_ID";
+        QTest::newRow(qPrintable(setter + ", typo")) << setter << declared << declared + "s";
+    }
+    // The store's spelling of a setting is not a name the inspector looks metadata up by.
+    QTest::newRow("SetCaption, accessor") << "SetCaption"
+                                          << "Mode"
+                                          << "MODE_acc";
+    QTest::newRow("SetMaxLength, sub-item without its indent") << "SetMaxLength"
+                                                               << "___Allow_Control"
+                                                               << "Allow_Control";
+}
+
+void TestPropBase::metadataTakesDeclaredNamesOnly() {
+    QFETCH(QString, setter);
+    QFETCH(QString, declared);
+    QFETCH(QString, undeclared);
+    const MetadataSetter& set = metadataSetters()[setter];
+    {
+        TPropSample p;
+        if (setter == QLatin1String("ShowEnumValue"))
+            p.HideEnumValue(declared, "Off");
+        // Names compare without regard to case.
+        set.apply(p, declared.toUpper());
+        QVERIFY(set.took(p, declared));
+        QVERIFY(p.RefusedNames().isEmpty());
+    }
+#ifdef QT_NO_DEBUG
+    TPropSample p;
+    const QStringList visible = p.GetPublishedNames();
+    set.apply(p, undeclared);
+    QCOMPARE(p.RefusedNames(), QStringList{undeclared});
+    if (setter != QLatin1String("ShowEnumValue"))
+        QVERIFY(!set.took(p, undeclared));
+    QCOMPARE(p.HiddenCount(), 0);
+    QCOMPARE(p.VisibleCount(), int(visible.size()));
+#else
+    const ChildEnd end = runInChild([&] {
+        TPropSample p;
+        set.apply(p, undeclared);
+    });
+    QVERIFY2(!end.exited && end.signal == SIGABRT, qPrintable(QStringLiteral("exit %1, signal %2: %3")
+                                                                  .arg(end.exitCode)
+                                                                  .arg(end.signal)
+                                                                  .arg(QString::fromUtf8(end.stderrText))));
+    const QString said = QString::fromUtf8(end.stderrText);
+    QVERIFY2(said.contains(QStringLiteral("TPropBase::") + setter), qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("TPropSample")), qPrintable(said));
+    QVERIFY2(said.contains(QLatin1Char('"') + undeclared + QLatin1Char('"')), qPrintable(said));
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestPropBase)

@@ -10,6 +10,9 @@ EngineProbe::EngineProbe(TQ4726BaseCommunication* engine) : m_engine(engine) {
     engine->OnError = [this](uint8_t code) {
         errors.append(code);
         trail.append(QStringLiteral("error %1").arg(code));
+        // Restarts a running timer with the real interval, counted from the resend just made.
+        if (code == 0 && m_shortTimeOuts > 0 && --m_shortTimeOuts == 0 && m_engine)
+            m_engine->setReplyInterval(TQ4726BaseCommunication::kDefaultReplyInterval);
     };
     engine->OnErrorText = [this](QObject*, int code, const QString& text) {
         errorTexts.append({code, text});
@@ -35,6 +38,12 @@ EngineProbe::EngineProbe(TQ4726BaseCommunication* engine) : m_engine(engine) {
         ++sessionsStarted;
         trail.append(QStringLiteral("session started"));
     };
+}
+
+void EngineProbe::expectTimeOuts(int count, int shortMs) {
+    m_shortTimeOuts = count;
+    if (m_engine)
+        m_engine->setReplyInterval(count > 0 ? shortMs : TQ4726BaseCommunication::kDefaultReplyInterval);
 }
 
 bool EngineProbe::event(QEvent* e) {

@@ -38,11 +38,16 @@ public:
     int count(CommMessage message) const { return int(messages.count(message)); }
     int countStatus(const QString& text) const { return int(statusTexts.count(text)); }
 
+    // For a test about time-outs: the engine's next `count` time-outs come after `shortMs`, and the exchanges
+    // after them have the real reply interval again, so that a slow answer cannot add a time-out of its own.
+    void expectTimeOuts(int count, int shortMs);
+
 protected:
     bool event(QEvent* e) override;
 
 private:
     QPointer<TQ4726BaseCommunication> m_engine;
+    int m_shortTimeOuts = 0;
 };
 
 } // namespace q4726::test
