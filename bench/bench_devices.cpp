@@ -1,6 +1,7 @@
 // Loop devices over real panel files: adding 128 eight-channel modules to a second-brand loop (each add one
-// write of the whole file), rebuilding the device objects of full panels of both brands, and fetching every
-// address of a full second-brand loop.
+// write of the whole file), opening full panels of both brands with their device objects (against a plain
+// libxml2 parse of the same file) and rebuilding those objects, and fetching every address of a full
+// second-brand loop.
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +10,10 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
+#include <libxml/parser.h>
+
 #include "BenchFixtures.h"
+#include "FloorRatio.h"
 #include "model/devices/DeviceTypes.h"
 #include "model/files/PanelFileMapping.h"
 #include "model/files/dmPanel4726_2.h"
@@ -24,78 +28,6 @@ using namespace q4726::bench;
 
 namespace {
 
-void addLoops34(RowStore& store) {
-    Dataset& loops = store.dataset("dsLoops");
-    for (int loop = 3; loop <= 4; ++loop)
-        addRow(loops, {{"LoopNum", QString::number(loop)}, {"LoopClass", "B"}});
-    Dataset& panelRow = store.dataset("dsPanel");
-    panelRow.edit();
-    panelRow.setField("NumberLoops", "4");
-    panelRow.post();
-}
-
-// Four loops of 125 detectors and 125 modules of mixed types.
-void fillWod(RowStore& store) {
-    static const char* const moduleTypes[] = {"1ZM", "MCP",  "1O",  "1SO", "SD",
-                                              "1SI", "1I1O", "QVA", "4O",  "4ZM"};
-    static const char* const modes[] = {"ZMU",  "MCP", "PRO",   "SND", "SND",
-                                        "LOGN", "PRO", "FPROT", "MCP", "MCP"};
-    BatchScope batch(store);
-    addLoops34(store);
-    Dataset& loops = store.dataset("dsLoops");
-    for (loops.first(); !loops.eof(); loops.next()) {
-        for (int i = 0; i < 125; ++i) {
-            addRow(store.dataset("dsDetector"), {{"Add", QString::number(1 + i)},
-                                                 {"Type", "OD"},
-                                                 {"Desc", QStringLiteral("Detetor %1").arg(1 + i)},
-                                                 {"Zone", QString::number(i % 64 + 1)},
-                                                 {"Control", "ENB"},
-                                                 {"OpMode", "3"},
-                                                 {"NightOpMode", "2"}});
-            addRow(store.dataset("dsModule"), {{"Add", QString::number(128 + i)},
-                                               {"Type", moduleTypes[i % 10]},
-                                               {"Desc", QStringLiteral("Módulo %1").arg(128 + i)},
-                                               {"Zone", "0"},
-                                               {"Control", "ENB"},
-                                               {"OpMode", modes[i % 10]},
-                                               {"ActGroup1", "1"},
-                                               {"ActGroup2", "0"},
-                                               {"Mode1", "On"},
-                                               {"Mode2", "On"}});
-        }
-    }
-    store.applyUpdates();
-    batch.commit();
-}
-
-// Four loops of 128 four-input-four-output modules: the largest second-brand file.
-void fillBrx(RowStore& store) {
-    BatchScope batch(store);
-    addLoops34(store);
-    Dataset& loops = store.dataset("dsLoops");
-    Dataset& devices = store.dataset("dsDevice");
-    Dataset& channels = store.dataset("dsChannelMod");
-    for (loops.first(); !loops.eof(); loops.next()) {
-        for (int add = 1; add <= 128; ++add) {
-            addRow(devices, {{"Add", QString::number(add)}, {"Type", "4I4O"}});
-            for (const char* id : {"I1", "I2", "I3", "I4", "O1", "O2", "O3", "O4"}) {
-                const bool output = id[0] == 'O';
-                addRow(channels, {{"Id", id},
-                                  {"Desc", QStringLiteral("Canal %1 %2").arg(add).arg(QLatin1String(id))},
-                                  {"Zone", "0"},
-                                  {"Control", "ENB"},
-                                  {"OpMode", output ? "PRO" : "LOGN"},
-                                  {"Mode1", "On"},
-                                  {"Mode2", "On"},
-                                  {"ActGroup1", output ? "1" : "0"},
-                                  {"ActGroup2", "0"}});
-            }
-        }
-    }
-    store.applyUpdates();
-    batch.commit();
-}
-
 struct Program {
     QTemporaryDir dir;
     QString folder;
@@ -109,8 +41,12 @@ Program& program() {
         made.work = made.folder + "Work/";
         makeProgramFolder(made.folder);
         writePanelFile(made.work + "EMPTYBRX.XML", TPanelType::ptQZ_F2);
-        writePanelFile(made.work + "FULLWOD.XML", TPanelType::ptQMH_AF2, fillWod);
-        writePanelFile(made.work + "FULLBRX.XML", TPanelType::ptQZ_F2, fillBrx);
+        writePanelFile(made.work + "FULLWOD.XML", TPanelType::ptQMH_AF2, fillFullWod);
+        writePanelFile(made.work + "FULLBRX.XML", TPanelType::ptQZ_F2, fillFullBrx);
+        writePanelFile(made.work + "WOD1.XML", TPanelType::ptQMH_AF1, fillWodDevices);
+        writePanelFile(made.work + "WOD2.XML", TPanelType::ptQMH_AF2, fillWodDevices);
+        writePanelFile(made.work + "BRX1.XML", TPanelType::ptQZ_F1, fillBrxDevices);
+        writePanelFile(made.work + "BRX2.XML", TPanelType::ptQZ_F2, fillBrxDevices);
         return made;
     }();
     return p;
@@ -148,6 +84,48 @@ void BM_AddModules128BRX(benchmark::State& state) {
     state.counters["bytes"] = double(QFileInfo(target).size());
 }
 BENCHMARK(BM_AddModules128BRX)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What an installer waits for on clicking a panel: the file opened into the panel model with every device
+// object, against xmlReadFile of the same file (the document freed, as the model frees its own).
+void BM_OpenPanelWithDevices(benchmark::State& state, TPanelType type, const char* file) {
+    LoadedPanel loaded(type, file);
+    const QByteArray path = QFile::encodeName(program().work + file);
+    runAgainstFloor(
+        state,
+        [&] {
+            if (!loaded.panel->LoadFromFile(program().work, file))
+                state.SkipWithError("the panel file did not open");
+        },
+        [&] {
+            xmlDocPtr doc = xmlReadFile(path.constData(), nullptr, XML_PARSE_NONET);
+            if (!doc)
+                state.SkipWithError("libxml2 did not parse the file");
+            xmlFreeDoc(doc);
+        });
+    int devices = 0;
+    for (int loop = 1; loop <= 4; ++loop)
+        devices += loaded.panel->GetDeviceCount(loop);
+    state.counters["devices"] = devices;
+    state.counters["bytes"] = double(QFileInfo(program().work + file).size());
+}
+BENCHMARK_CAPTURE(BM_OpenPanelWithDevices, BRX1, TPanelType::ptQZ_F1, "BRX1.XML")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_OpenPanelWithDevices, BRX2, TPanelType::ptQZ_F2, "BRX2.XML")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_OpenPanelWithDevices, BRX4, TPanelType::ptQZ_F2, "FULLBRX.XML")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_OpenPanelWithDevices, WOD1, TPanelType::ptQMH_AF1, "WOD1.XML")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_OpenPanelWithDevices, WOD2, TPanelType::ptQMH_AF2, "WOD2.XML")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_OpenPanelWithDevices, WOD4, TPanelType::ptQMH_AF2, "FULLWOD.XML")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 void BM_RebuildDeviceProps(benchmark::State& state, TPanelType type, const char* file) {
     LoadedPanel loaded(type, file);

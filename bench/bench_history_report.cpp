@@ -1,10 +1,21 @@
-#include <QFile>
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
+// The history log report: loading its file, and the whole road to PDF; and the painting of a laid-out report
+// to PDF against drawing the same texts from glyph runs shaped beforehand.
 
+#include <QFile>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QTextLayout>
+#include <benchmark/benchmark.h>
+#include <vector>
+
+#include "FloorRatio.h"
 #include "GuiBenchMain.h"
 #include "model/Prompter.h"
+#include "platform/Files.h"
 #include "reports/HistoryLogReport.h"
+#include "reports/ReportDocument.h"
 #include "reports/ReportLayout.h"
 #include "reports/ReportPdf.h"
 
@@ -84,8 +95,156 @@ void BM_LoadLayoutExportPdf(benchmark::State& state) {
     state.counters["peakRSS_MiB"] = q4726::bench::peakRssMiB();
 }
 
+// The document painted as the painter would, except that every text is a glyph run shaped beforehand: the
+// floor of painting the report. Band backgrounds, fills and frames are drawn as the painter draws them; a
+// text wider than its cell is clipped to it.
+class PreShapedReport {
+public:
+    explicit PreShapedReport(const ReportDocument& doc) : m_doc(doc) {
+        QTemporaryDir dir;
+        QPdfWriter probe(dir.filePath(QStringLiteral("probe.pdf")));
+        probe.setPageLayout(doc.pageLayout());
+        const QSizeF pagePoints = doc.pageLayout().fullRectPoints().size();
+        m_scale = qMin(probe.width() / pagePoints.width(), probe.height() / pagePoints.height());
+        const qreal fontScale = m_scale / (probe.logicalDpiY() / 72.0);
+        for (const ReportStyle& s : doc.styles()) {
+            QFont font(doc.fontFamily());
+            font.setPointSizeF(s.pointSize * fontScale);
+            font.setBold(s.bold);
+            font.setItalic(s.italic);
+            font.setHintingPreference(QFont::PreferNoHinting);
+            QPen pen(s.color);
+            pen.setWidthF(qMax(1.0, 0.5 * m_scale));
+            m_fonts.push_back(font);
+            m_framePens.push_back(pen);
+        }
+        for (int i = 0; i < doc.pageCount(); ++i) {
+            std::vector<Text>& texts = m_texts.emplace_back();
+            for (const LaidOutBand& band : doc.page(i).bands) {
+                for (const LaidOutCell& cell : band.cells) {
+                    if (cell.text.isEmpty() ||
+                        (cell.kind != ReportItem::Kind::Text && cell.kind != ReportItem::Kind::PageNumber))
+                        continue;
+                    texts.push_back(shape(cell, map(cell.rect.translated(band.rect.topLeft())), probe));
+                }
+            }
+        }
+    }
+
+    void paint(QPagedPaintDevice& device) const {
+        QPainter painter(&device);
+        for (int i = 0; i < m_doc.pageCount(); ++i) {
+            if (i > 0)
+                device.newPage();
+            for (const LaidOutBand& band : m_doc.page(i).bands) {
+                if (band.background.isValid() && band.background != Qt::white)
+                    painter.fillRect(map(band.rect), band.background);
+                for (const LaidOutCell& cell : band.cells) {
+                    const ReportStyle& style = m_doc.styles().at(cell.style);
+                    const QRectF rect = map(cell.rect.translated(band.rect.topLeft()));
+                    if (style.fill.isValid())
+                        painter.fillRect(rect, style.fill);
+                    if (style.frame || cell.kind == ReportItem::Kind::Check) {
+                        painter.save();
+                        painter.setPen(m_framePens.at(cell.style));
+                        painter.setBrush(Qt::NoBrush);
+                        painter.drawRect(rect);
+                        painter.restore();
+                    }
+                }
+            }
+            int style = -1;
+            for (const Text& text : m_texts.at(size_t(i))) {
+                if (text.style != style) {
+                    style = text.style;
+                    painter.setPen(m_doc.styles().at(size_t(style)).color);
+                }
+                if (text.clip.isEmpty()) {
+                    for (const QGlyphRun& run : text.runs)
+                        painter.drawGlyphRun(text.origin, run);
+                    continue;
+                }
+                painter.save();
+                painter.setClipRect(text.clip);
+                for (const QGlyphRun& run : text.runs)
+                    painter.drawGlyphRun(text.origin, run);
+                painter.restore();
+            }
+        }
+    }
+
+private:
+    struct Text {
+        QPointF origin;
+        QRectF clip; // empty: the text fits
+        int style = 0;
+        QList<QGlyphRun> runs;
+    };
+
+    QRectF map(const QRectF& r) const {
+        return QRectF(r.x() * m_scale, r.y() * m_scale, r.width() * m_scale, r.height() * m_scale);
+    }
+
+    Text shape(const LaidOutCell& cell, const QRectF& rect, QPaintDevice& device) const {
+        const Qt::Alignment alignment = m_doc.styles().at(cell.style).alignment;
+        QTextLayout layout(cell.text, m_fonts.at(cell.style), &device);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(1e9);
+        layout.endLayout();
+        const qreal width = line.naturalTextWidth();
+        qreal x = rect.left();
+        if (alignment & Qt::AlignRight)
+            x = rect.right() - width;
+        else if (alignment & Qt::AlignHCenter)
+            x = rect.left() + (rect.width() - width) / 2;
+        qreal y = rect.top();
+        if (alignment & Qt::AlignBottom)
+            y = rect.bottom() - line.height();
+        else if (alignment & Qt::AlignVCenter)
+            y = rect.top() + (rect.height() - line.height()) / 2;
+        return {QPointF(x, y), width <= rect.width() ? QRectF() : rect, cell.style, layout.glyphRuns()};
+    }
+
+    const ReportDocument& m_doc;
+    qreal m_scale = 1;
+    std::vector<QFont> m_fonts;
+    std::vector<QPen> m_framePens;
+    std::vector<std::vector<Text>> m_texts;
+};
+
+// The laid-out report written as PDF, against the same report drawn from pre-shaped glyph runs into a file
+// written the same way.
+void BM_ExportPdfAgainstGlyphRuns(benchmark::State& state) {
+    const HistoryFile file(int(state.range(0)));
+    TFormHistoryLogReport form;
+    load(form, file);
+    const ReportDocument doc = form.layout();
+    const PreShapedReport floor(doc);
+    const QString floorPdf = file.pdf() + QStringLiteral(".floor.pdf");
+    q4726::bench::runAgainstFloor(
+        state, [&] { exportReportPdf(doc, file.pdf()); },
+        [&] {
+            ReplacingFile out(floorPdf);
+            if (!out.open())
+                state.SkipWithError("the floor's file could not be created");
+            {
+                QPdfWriter writer(out.device());
+                writer.setTitle(doc.title());
+                writer.setPageLayout(doc.pageLayout());
+                floor.paint(writer);
+            }
+            if (!out.commit())
+                state.SkipWithError("the floor's file could not be written");
+        });
+    state.counters["pages"] = doc.pageCount();
+    state.counters["pdf_MiB"] = double(QFile(file.pdf()).size()) / (1024.0 * 1024.0);
+    state.counters["floor_pdf_MiB"] = double(QFile(floorPdf).size()) / (1024.0 * 1024.0);
+}
+
 BENCHMARK(BM_LoadHistoryFile)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadLayoutExportPdf)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportPdfAgainstGlyphRuns)->Arg(50000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
 

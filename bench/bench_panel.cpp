@@ -44,7 +44,7 @@ void fillLargest(RowStore& store) {
     for (loops.first(); !loops.eof(); loops.next()) {
         for (int add = 1; add <= 125; ++add) {
             addRow(store.dataset("dsDetector"), {{"Add", QString::number(add)},
-                                                 {"Type", "OPT"},
+                                                 {"Type", "OD"},
                                                  {"Desc", QStringLiteral("Detetor %1").arg(add)},
                                                  {"Zone", QString::number(add % 64 + 1)},
                                                  {"Control", "ENB"},

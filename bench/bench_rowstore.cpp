@@ -1,12 +1,16 @@
-// The row store on the largest panel files: open, one setting edit through post and apply to the bytes on
-// disk, reads through locate, and a bulk road gathered into one write.
+// The row store on the largest panel files of both brands: open (against a plain libxml2 parse of the same
+// file), one setting edit through post and apply to the bytes on disk, reads through locate, and a bulk road
+// gathered into one write.
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <libxml/parser.h>
+
 #include "BenchFixtures.h"
+#include "FloorRatio.h"
 #include "model/files/PanelFileMapping.h"
 #include "model/files/dmPanel4726_2NewFile.h"
 #include "platform/BatchScope.h"
@@ -16,37 +20,6 @@ using namespace q4726;
 using namespace q4726::bench;
 
 namespace {
-
-// 4 loops of 128 devices, each with 4 module and 5 detector channels (the second brand's protocol).
-void fillBrenlox(RowStore& store) {
-    addLoops(store);
-    Dataset& loops = store.dataset("dsLoops");
-    Dataset& devices = store.dataset("dsDevice");
-    for (loops.first(); !loops.eof(); loops.next()) {
-        for (int add = 1; add <= 128; ++add) {
-            addRow(devices, {{"Add", QString::number(add)}, {"Type", "MULTI"}});
-            for (int ch = 1; ch <= 4; ++ch)
-                addRow(store.dataset("dsChannelMod"),
-                       {{"Id", QString::number(ch)},
-                        {"Desc", QStringLiteral("Canal %1.%2").arg(add).arg(ch)},
-                        {"Zone", QString::number(add % 64 + 1)},
-                        {"Control", "ENB"},
-                        {"OpMode", "Normal"},
-                        {"Mode1", "Normal"},
-                        {"Mode2", "Normal"},
-                        {"ActGroup1", "3"},
-                        {"ActGroup2", "0"}});
-            for (int ch = 1; ch <= 5; ++ch)
-                addRow(store.dataset("dsChannelDet"),
-                       {{"Id", QString::number(ch)},
-                        {"Desc", QStringLiteral("Sensor %1.%2").arg(add).arg(ch)},
-                        {"Zone", QString::number(add % 64 + 1)},
-                        {"Control", "ENB"},
-                        {"OpMode", "Normal"},
-                        {"NightOpMode", "Normal"}});
-        }
-    }
-}
 
 struct Files {
     QTemporaryDir dir;
@@ -66,8 +39,8 @@ QString makeFile(const QString& path, TPanelType type, void (*fill)(RowStore&)) 
 Files& files() {
     static Files f = [] {
         Files made;
-        made.dalvor = makeFile(made.dir.filePath("PANEL01.XML"), TPanelType::ptQMH_AF2, fillDalvorLoops);
-        made.brenlox = makeFile(made.dir.filePath("PANEL02.XML"), TPanelType::ptQZ_F2, fillBrenlox);
+        made.dalvor = makeFile(made.dir.filePath("PANEL01.XML"), TPanelType::ptQMH_AF2, fillFullWod);
+        made.brenlox = makeFile(made.dir.filePath("PANEL02.XML"), TPanelType::ptQZ_F2, fillFullBrx);
         return made;
     }();
     return f;
@@ -77,17 +50,27 @@ const QString& fileFor(int which) {
     return which == 0 ? files().dalvor : files().brenlox;
 }
 
+// Against xmlReadFile of the same file, the document freed as the store frees its own.
 void BM_OpenFullPanel(benchmark::State& state) {
     const QString& path = fileFor(int(state.range(0)));
+    const QByteArray encoded = QFile::encodeName(path);
     RowStore store(panelFileMapping());
-    for (auto _ : state) {
-        store.open(path);
-        benchmark::DoNotOptimize(store.isOpen());
-    }
+    runAgainstFloor(
+        state,
+        [&] {
+            store.open(path);
+            benchmark::DoNotOptimize(store.isOpen());
+        },
+        [&] {
+            xmlDocPtr doc = xmlReadFile(encoded.constData(), nullptr, XML_PARSE_NONET);
+            if (!doc)
+                state.SkipWithError("libxml2 did not parse the file");
+            xmlFreeDoc(doc);
+        });
     state.counters["bytes"] = double(QFileInfo(path).size());
-    state.SetLabel(state.range(0) == 0 ? "Dalvor 4x(125+125)" : "Brenlox 4x128 with 9 channels");
+    state.SetLabel(state.range(0) == 0 ? "Dalvor 4x(125+125)" : "Brenlox 4x128 4I4O");
 }
-BENCHMARK(BM_OpenFullPanel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenFullPanel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // One setting of the last device of the last loop, through locate, edit, post and apply.
 void BM_EditPostApply(benchmark::State& state) {
@@ -95,13 +78,13 @@ void BM_EditPostApply(benchmark::State& state) {
     RowStore store(panelFileMapping());
     store.open(fileFor(int(state.range(0))));
     Dataset& loops = store.dataset("dsLoops");
-    Dataset& device = store.dataset(dalvor ? "dsDetector" : "dsChannelDet");
+    Dataset& device = store.dataset(dalvor ? "dsDetector" : "dsChannelMod");
     int n = 0;
     for (auto _ : state) {
         loops.locate("LoopNum", "4");
         if (!dalvor)
             store.dataset("dsDevice").locate("Add", "128");
-        device.locate(dalvor ? "Add" : "Id", dalvor ? "125" : "5");
+        device.locate(dalvor ? "Add" : "Id", dalvor ? "125" : "O4");
         device.edit();
         device.setField("Desc", (++n % 2) ? QStringLiteral("Sala A") : QStringLiteral("Sala B"));
         device.post();

@@ -24,12 +24,30 @@ constexpr std::array<uint16_t, 256> kCrcTable = makeCrcTable();
 // Content after the start flag: the smallest body, two CRC bytes and the end flag.
 constexpr qsizetype kMinUnescapedFrame = kMinBodyLength + 2 + 1;
 
+inline uint16_t crcStep(uint16_t reg, uint8_t byte) {
+    return uint16_t((reg >> 8) ^ kCrcTable[(reg ^ byte) & 0xFF]);
+}
+
+inline bool needsEscape(uint8_t byte) {
+    return byte == kFrameEnd || byte == kFrameEscape || byte == kFrameStart;
+}
+
+inline char* putEscaped(char* out, uint8_t byte) {
+    if (needsEscape(byte)) {
+        *out++ = char(kFrameEscape);
+        *out++ = char(byte ^ 0x20);
+    } else {
+        *out++ = char(byte);
+    }
+    return out;
+}
+
 } // namespace
 
 uint16_t PacketCrc16(QByteArrayView body, uint16_t start) {
     uint16_t reg = start;
     for (const char c : body)
-        reg = uint16_t((reg >> 8) ^ kCrcTable[(reg ^ uint8_t(c)) & 0xFF]);
+        reg = crcStep(reg, uint8_t(c));
     return reg;
 }
 
@@ -60,32 +78,77 @@ uint8_t ReadUnescapedByte(QByteArrayView raw, qsizetype& pos) {
     }
 }
 
+void FrameBody(QByteArrayView body, QByteArray& frame) {
+    // Sized once for every byte of the body and CRC escaped, then cut to what was written.
+    frame.resize(2 * (body.size() + 2) + 2);
+    char* const begin = frame.data();
+    char* out = begin;
+    *out++ = char(kFrameStart);
+    uint16_t crc = kPacketCrcStart;
+    for (const char c : body) {
+        crc = crcStep(crc, uint8_t(c));
+        out = putEscaped(out, uint8_t(c));
+    }
+    out = putEscaped(out, uint8_t(crc >> 8));
+    out = putEscaped(out, uint8_t(crc & 0xFF));
+    *out++ = char(kFrameEnd);
+    frame.truncate(out - begin);
+}
+
 QByteArray FrameBody(QByteArrayView body) {
-    QByteArray out;
-    out.reserve(body.size() * 2 + 6);
-    out.append(char(kFrameStart));
-    for (const char c : body)
-        EscapeByte(out, uint8_t(c));
-    const uint16_t crc = PacketCrc16(body);
-    EscapeByte(out, uint8_t(crc >> 8));
-    EscapeByte(out, uint8_t(crc & 0xFF));
-    out.append(char(kFrameEnd));
-    return out;
+    QByteArray frame;
+    FrameBody(body, frame);
+    return frame;
 }
 
 UnframeResult UnframeAndCheckCrc(QByteArrayView raw, QByteArray& body) {
-    QByteArray scratch;
-    scratch.reserve(raw.size());
-    qsizetype pos = 1; // the start flag
-    while (pos < raw.size())
-        scratch.append(char(ReadUnescapedByte(raw, pos)));
-    body.clear();
-    if (scratch.size() < kMinUnescapedFrame)
+    // Unescaping never lengthens: the content after the start flag fits in as many bytes, and too few of
+    // them cannot hold a frame.
+    if (raw.size() - 1 < kMinUnescapedFrame) {
+        body.clear();
         return UnframeResult::TooShort;
-    const qsizetype n = scratch.size() - 3;
-    body = scratch.left(n);
-    const uint16_t received = uint16_t(uint8_t(scratch[n]) << 8 | uint8_t(scratch[n + 1]));
-    return PacketCrc16(body) == received ? UnframeResult::Ok : UnframeResult::BadCrc;
+    }
+    body.resize(raw.size() - 1);
+    char* const begin = body.data();
+    char* out = begin;
+    const char* in = raw.data() + 1;
+    const char* const end = raw.data() + raw.size();
+    // The CRC runs three bytes behind: the last three are the CRC and the end flag.
+    uint16_t crc = kPacketCrcStart;
+    while (in < end) {
+        uint8_t byte = uint8_t(*in++);
+        if (byte == kFrameEscape) {
+            if (in == end) {
+                byte = 0;
+            } else {
+                switch (uint8_t(*in++)) {
+                case 0x5C:
+                    byte = kFrameEnd;
+                    break;
+                case 0x5D:
+                    byte = kFrameEscape;
+                    break;
+                case 0x5E:
+                    byte = kFrameStart;
+                    break;
+                default:
+                    byte = 0;
+                    break;
+                }
+            }
+        }
+        if (out - begin >= 3)
+            crc = crcStep(crc, uint8_t(out[-3]));
+        *out++ = char(byte);
+    }
+    const qsizetype n = out - begin;
+    if (n < kMinUnescapedFrame) {
+        body.clear();
+        return UnframeResult::TooShort;
+    }
+    const uint16_t received = uint16_t(uint8_t(begin[n - 3]) << 8 | uint8_t(begin[n - 2]));
+    body.truncate(n - 3);
+    return crc == received ? UnframeResult::Ok : UnframeResult::BadCrc;
 }
 
 void WritePacketHeader(QByteArray& body, uint16_t length, uint8_t sequence) {

@@ -35,6 +35,8 @@ uint8_t ReadUnescapedByte(QByteArrayView raw, qsizetype& pos);
 
 // The whole serial frame of a body: start flag, escaped body, escaped CRC high then low byte, end flag.
 QByteArray FrameBody(QByteArrayView body);
+// The same into `frame`, which keeps its buffer when it is large enough and not shared.
+void FrameBody(QByteArrayView body, QByteArray& frame);
 
 enum class UnframeResult : uint8_t { Ok, BadCrc, TooShort };
 

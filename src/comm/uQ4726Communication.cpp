@@ -54,7 +54,7 @@ QDateTime TQ4726BaseCommunication::now() const {
 
 void TQ4726BaseCommunication::FramePacket() {
     m_resendCopy = m_body;
-    m_outgoing = FrameBody(m_body);
+    FrameBody(m_body, m_outgoing);
 }
 
 void TQ4726BaseCommunication::PrepareResend() {

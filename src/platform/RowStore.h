@@ -11,8 +11,6 @@
 #include "platform/Error.h"
 #include "platform/XmlMapping.h"
 
-struct _xmlNode;
-
 namespace q4726 {
 
 class RowStore;
@@ -189,7 +187,8 @@ private:
     void writeNow();
     std::unique_ptr<RowNode> newNode(int dataset) const;
     void updateKey(int dataset, RowNode& node) const;
-    void fill(const CompiledElement& element, _xmlNode* xmlElement, RowNode& owner) const;
+    // Fills a tree from the elements of a parse.
+    class Filler;
     void serialize(XmlWriter& writer, const CompiledElement& element, const RowNode& owner) const;
 
     XmlMapping m_mapping;

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstring>
+#include <exception>
 #include <libxml/encoding.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
@@ -10,6 +11,7 @@
 #include <libxml/xmlerror.h>
 #include <mutex>
 #include <string_view>
+#include <vector>
 
 #include "platform/XmlEncoding.h"
 
@@ -26,16 +28,25 @@ struct ParseState {
     int firstLine = 0;
 };
 
-void onDoctype(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+struct ElementRelay;
+
+struct ParseContext {
+    ParseState state;
+    ElementRelay* relay = nullptr;
+};
+
+void refuseDeclaration(void* ctx) {
     auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
-    static_cast<ParseState*>(ctxt->_private)->doctype = true;
+    static_cast<ParseContext*>(ctxt->_private)->state.doctype = true;
     xmlStopParser(ctxt);
 }
 
+void onDoctype(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+    refuseDeclaration(ctx);
+}
+
 void onEntityDecl(void* ctx, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {
-    auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
-    static_cast<ParseState*>(ctxt->_private)->doctype = true;
-    xmlStopParser(ctxt);
+    refuseDeclaration(ctx);
 }
 
 thread_local ParseState* t_state = nullptr;
@@ -284,14 +295,97 @@ void checkBounds(const QByteArray& text, const QString& fileName) {
     }
 }
 
-} // namespace
+// Hands the parser's elements to a handler; a handler that throws stops the parser, and the exception is
+// thrown again once libxml2 has returned.
+struct ElementRelay {
+    XmlElementHandler& handler;
+    std::vector<XmlAttributeView> attributes;
+    // Names and values that are not in the parser's input as the tree would give them.
+    std::vector<QByteArray> scratch;
+    std::exception_ptr failure;
+    bool sawRoot = false;
+};
 
-XmlDocument::~XmlDocument() {
-    if (m_doc)
-        xmlFreeDoc(m_doc);
+ElementRelay& relayOf(void* ctx) {
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+    return *static_cast<ParseContext*>(ctxt->_private)->relay;
 }
 
-std::unique_ptr<XmlDocument> parseXml(const QByteArray& bytes, const QString& fileName) {
+QByteArrayView view(const xmlChar* text) {
+    return QByteArrayView(reinterpret_cast<const char*>(text));
+}
+
+// The tree keeps a prefix that no declaration binds in the name.
+QByteArrayView treeName(const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri,
+                        std::vector<QByteArray>& scratch) {
+    if (!prefix || uri)
+        return view(localName);
+    scratch.push_back(view(prefix).toByteArray() + ':' + view(localName).toByteArray());
+    return scratch.back();
+}
+
+// Without entity substitution libxml2 hands over an ampersand as the reference "&#38;", which the tree
+// decodes when it builds the attribute; no other reference is left in a value of a well-formed document.
+QByteArrayView treeValue(const xmlChar* begin, const xmlChar* end, std::vector<QByteArray>& scratch) {
+    const QByteArrayView value(reinterpret_cast<const char*>(begin), end - begin);
+    if (!value.contains('&'))
+        return value;
+    QByteArray decoded = value.toByteArray();
+    decoded.replace("&#38;", "&");
+    scratch.push_back(std::move(decoded));
+    return scratch.back();
+}
+
+void onStartElementNs(void* ctx, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri, int,
+                      const xmlChar**, int attributeCount, int, const xmlChar** attributes) {
+    ElementRelay& relay = relayOf(ctx);
+    if (relay.failure)
+        return;
+    try {
+        relay.sawRoot = true;
+        relay.scratch.clear();
+        relay.attributes.clear();
+        const QByteArrayView name = treeName(localName, prefix, uri, relay.scratch);
+        for (int i = 0; i < attributeCount; ++i) {
+            const xmlChar* const* a = attributes + 5 * i;
+            // Local name, prefix, namespace, value and its end; one in a namespace is no plain attribute.
+            if (a[2])
+                continue;
+            relay.attributes.push_back(
+                {treeName(a[0], a[1], a[2], relay.scratch), treeValue(a[3], a[4], relay.scratch)});
+        }
+        relay.handler.startElement(name, relay.attributes);
+    } catch (...) {
+        relay.failure = std::current_exception();
+        xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
+    }
+}
+
+void onEndElementNs(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+    ElementRelay& relay = relayOf(ctx);
+    if (relay.failure)
+        return;
+    try {
+        relay.handler.endElement();
+    } catch (...) {
+        relay.failure = std::current_exception();
+        xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
+    }
+}
+
+struct DocFree {
+    void operator()(xmlDocPtr doc) const { xmlFreeDoc(doc); }
+};
+using OwnedDoc = std::unique_ptr<xmlDoc, DocFree>;
+
+struct Parsed {
+    OwnedDoc doc;
+    QString declared;
+};
+
+// Both roads: the text decoded and checked, then parsed into a tree, or into the relay's handler when there
+// is a relay.
+Parsed parse(const QByteArray& bytes, const QString& fileName, ElementRelay* relay) {
     static std::once_flag initOnce;
     std::call_once(initOnce, [] { xmlInitParser(); });
 
@@ -299,9 +393,11 @@ std::unique_ptr<XmlDocument> parseXml(const QByteArray& bytes, const QString& fi
         throw XmlLoadError(XmlLoadError::TooLarge,
                            QStringLiteral("O ficheiro %1 é demasiado grande.").arg(fileName));
 
-    ParseState state;
+    ParseContext context;
+    context.relay = relay;
+    ParseState& state = context.state;
     ErrorCapture capture(state);
-    const Decoded decoded = decode(bytes, fileName);
+    Decoded decoded = decode(bytes, fileName);
     // What the checks counted must be what libxml2 reads: UTF-8, not another encoding it detects.
     const xmlCharEncoding seen =
         decoded.utf8.size() >= 4
@@ -320,7 +416,14 @@ std::unique_ptr<XmlDocument> parseXml(const QByteArray& bytes, const QString& fi
     if (!ctxt)
         throw XmlLoadError(XmlLoadError::Malformed,
                            QStringLiteral("O ficheiro %1 não pode ser lido como XML.").arg(fileName));
-    ctxt->_private = &state;
+    ctxt->_private = &context;
+    if (relay) {
+        // No tree: only the elements, and the declarations that are refused.
+        std::memset(ctxt->sax, 0, sizeof(xmlSAXHandler));
+        ctxt->sax->initialized = XML_SAX2_MAGIC;
+        ctxt->sax->startElementNs = onStartElementNs;
+        ctxt->sax->endElementNs = onEndElementNs;
+    }
     ctxt->sax->internalSubset = onDoctype;
     ctxt->sax->externalSubset = onDoctype;
     ctxt->sax->entityDecl = onEntityDecl;
@@ -328,7 +431,7 @@ std::unique_ptr<XmlDocument> parseXml(const QByteArray& bytes, const QString& fi
                                 XML_PARSE_IGNORE_ENC);
     xmlParseDocument(ctxt);
 
-    xmlDocPtr doc = ctxt->myDoc;
+    OwnedDoc doc(ctxt->myDoc);
     ctxt->myDoc = nullptr;
     const bool wellFormed = ctxt->wellFormed != 0;
     if (ctxt->input && ctxt->input->buf && ctxt->input->buf->error == XML_IO_ENCODER)
@@ -339,7 +442,8 @@ std::unique_ptr<XmlDocument> parseXml(const QByteArray& bytes, const QString& fi
     }
     xmlFreeParserCtxt(ctxt);
 
-    std::unique_ptr<XmlDocument> result(new XmlDocument(doc, decoded.declared));
+    if (relay && relay->failure)
+        std::rethrow_exception(relay->failure);
     if (state.doctype)
         throw doctypeError(fileName);
     if (state.encodingError)
@@ -347,24 +451,27 @@ std::unique_ptr<XmlDocument> parseXml(const QByteArray& bytes, const QString& fi
             XmlLoadError::Encoding,
             QStringLiteral("O ficheiro %1 tem caracteres que não pertencem à codificação declarada: %2")
                 .arg(fileName, state.firstMessage));
-    if (!wellFormed || !doc || !xmlDocGetRootElement(doc))
+    const bool hasRoot = relay ? relay->sawRoot : doc && xmlDocGetRootElement(doc.get());
+    if (!wellFormed || !hasRoot)
         throw XmlLoadError(XmlLoadError::Malformed,
                            QStringLiteral("O ficheiro %1 não é um documento XML válido (linha %2): %3")
                                .arg(fileName)
                                .arg(state.firstLine)
                                .arg(state.firstMessage));
-    return result;
+    return {std::move(doc), std::move(decoded.declared)};
 }
 
-std::unique_ptr<XmlDocument> loadXmlFile(const QString& path, qint64 maxBytes) {
+// The file's bytes, read at its size: the size is checked before reading, and again on what was read, since
+// the file may grow meanwhile.
+QByteArray readLimited(const QString& path, qint64 maxBytes, QString& shown) {
     // A named pipe or a device would block the open or never end; only regular files are opened.
     if (FileFailure notFile; !isRegularFile(path, &notFile))
         throw XmlLoadError(
             XmlLoadError::Unreadable,
             QStringLiteral("Não foi possível abrir o ficheiro %1: %2").arg(path, notFile.reason));
-    const QString shown = QFileInfo(path).fileName();
+    shown = QFileInfo(path).fileName();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw XmlLoadError(
             XmlLoadError::Unreadable,
             QStringLiteral("Não foi possível abrir o ficheiro %1: %2").arg(path, file.errorString()));
@@ -374,20 +481,62 @@ std::unique_ptr<XmlDocument> loadXmlFile(const QString& path, qint64 maxBytes) {
                                 .arg(shown)
                                 .arg(maxBytes));
     };
-    if (file.size() > maxBytes)
-        throw tooLarge();
-    // The size is checked again on what was read, since the file may grow meanwhile. The buffer follows the
-    // file's size, not the cap's: one of the cap's size on every load is costly under the sanitizers.
-    QByteArray bytes = file.read(qMin(file.size(), maxBytes) + 1);
-    if (bytes.size() <= maxBytes && (file.isSequential() || !file.atEnd()))
-        bytes += file.read(maxBytes + 1 - bytes.size());
-    if (bytes.size() > maxBytes)
-        throw tooLarge();
-    if (file.error() != QFileDevice::NoError)
-        throw XmlLoadError(
+    const auto unreadable = [&] {
+        return XmlLoadError(
             XmlLoadError::Unreadable,
             QStringLiteral("Não foi possível ler o ficheiro %1: %2").arg(path, file.errorString()));
+    };
+    const qint64 size = file.size();
+    if (size > maxBytes)
+        throw tooLarge();
+    // One byte more than the size, so that a file that grew shows it on the first read.
+    QByteArray bytes(qsizetype(size) + 1, Qt::Uninitialized);
+    qint64 got = 0;
+    for (;;) {
+        const qint64 n = file.read(bytes.data() + got, bytes.size() - got);
+        if (n < 0)
+            throw unreadable();
+        if (n == 0)
+            break;
+        got += n;
+        if (got > maxBytes)
+            throw tooLarge();
+        if (got == bytes.size())
+            bytes.resize(qsizetype(qMin(maxBytes + 1, qint64(bytes.size()) * 2)));
+    }
+    if (file.error() != QFileDevice::NoError)
+        throw unreadable();
+    bytes.truncate(qsizetype(got));
+    return bytes;
+}
+
+} // namespace
+
+XmlDocument::~XmlDocument() {
+    if (m_doc)
+        xmlFreeDoc(m_doc);
+}
+
+std::unique_ptr<XmlDocument> parseXml(const QByteArray& bytes, const QString& fileName) {
+    Parsed parsed = parse(bytes, fileName, nullptr);
+    return std::unique_ptr<XmlDocument>(new XmlDocument(parsed.doc.release(), std::move(parsed.declared)));
+}
+
+std::unique_ptr<XmlDocument> loadXmlFile(const QString& path, qint64 maxBytes) {
+    QString shown;
+    const QByteArray bytes = readLimited(path, maxBytes, shown);
     return parseXml(bytes, shown);
+}
+
+QString parseXmlElements(const QByteArray& bytes, const QString& fileName, XmlElementHandler& handler) {
+    ElementRelay relay{handler, {}, {}, {}, false};
+    return parse(bytes, fileName, &relay).declared;
+}
+
+QString loadXmlFileElements(const QString& path, XmlElementHandler& handler, qint64 maxBytes) {
+    QString shown;
+    const QByteArray bytes = readLimited(path, maxBytes, shown);
+    return parseXmlElements(bytes, shown, handler);
 }
 
 } // namespace q4726

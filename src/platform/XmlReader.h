@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <memory>
+#include <span>
 
 #include "platform/Error.h"
 
@@ -59,5 +61,30 @@ std::unique_ptr<XmlDocument> parseXml(const QByteArray& bytes, const QString& fi
 
 // Reads the file, refusing one larger than maxBytes, and parses it as parseXml does.
 std::unique_ptr<XmlDocument> loadXmlFile(const QString& path, qint64 maxBytes = kDefaultMaxXmlBytes);
+
+// An attribute outside any namespace and its value as the parsed tree would give it, in UTF-8.
+struct XmlAttributeView {
+    QByteArrayView name;
+    QByteArrayView value;
+};
+
+// Takes the elements of a document in document order, for readers that keep no tree of their own. An element
+// is named as the tree would name it: by its local name, with the prefix kept when no declaration binds it.
+// The views last until the call returns.
+class XmlElementHandler {
+public:
+    virtual ~XmlElementHandler() = default;
+    virtual void startElement(QByteArrayView name, std::span<const XmlAttributeView> attributes) = 0;
+    virtual void endElement() = 0;
+};
+
+// Parses as parseXml does, with the same refusals and messages, handing every element to the handler
+// instead of building a tree; what the handler took of a refused document is the caller's to drop. Gives
+// the encoding the declaration names (empty when it names none).
+QString parseXmlElements(const QByteArray& bytes, const QString& fileName, XmlElementHandler& handler);
+
+// Reads the file as loadXmlFile does and parses it as parseXmlElements does.
+QString loadXmlFileElements(const QString& path, XmlElementHandler& handler,
+                            qint64 maxBytes = kDefaultMaxXmlBytes);
 
 } // namespace q4726

@@ -1,13 +1,14 @@
 #include "reports/ReportPainter.h"
 #include "model/text/ResStrings.h"
 
-#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSet>
 #include <QTextLayout>
+#include <algorithm>
 #include <vector>
 
 #include "platform/Error.h"
@@ -18,15 +19,43 @@ namespace q4726 {
 namespace {
 
 struct DeviceStyle {
-    QFont font;
-    QFontMetricsF metrics;
+    QFont font; // resolved for the device, as the painter resolves its own
     QPen framePen;
 };
+
+bool breaksLine(QChar c) {
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t');
+}
+
+// What a single-line text shows: every line break, carriage return and tab as a space.
+QString singleLine(const QString& text) {
+    if (std::none_of(text.begin(), text.end(), breaksLine))
+        return text;
+    QString line = text;
+    std::replace_if(line.begin(), line.end(), breaksLine, QLatin1Char(' '));
+    return line;
+}
+
+// Left and right swap in a right-to-left painter, as its own text drawing swaps them.
+Qt::Alignment visualAlignment(Qt::LayoutDirection direction, Qt::Alignment alignment) {
+    if (!(alignment & Qt::AlignHorizontal_Mask))
+        alignment |= Qt::AlignLeft;
+    if (!(alignment & Qt::AlignAbsolute) && (alignment & (Qt::AlignLeft | Qt::AlignRight)) &&
+        direction == Qt::RightToLeft)
+        alignment ^= (Qt::AlignLeft | Qt::AlignRight);
+    return alignment;
+}
 
 class PagePainter {
 public:
     PagePainter(const ReportDocument& doc, QPainter& painter, QPaintDevice& device)
-        : m_doc(doc), m_painter(painter), m_device(device) {
+        : m_doc(doc), m_painter(painter) {
+        // Aligned here, as a whole line; the line is wider than any text, so nothing wraps.
+        QTextOption option(Qt::AlignLeft);
+        option.setTextDirection(painter.layoutDirection());
+        m_layout.setTextOption(option);
+        // Kept after the layout ends, so that drawing uses the glyphs that were measured.
+        m_layout.setCacheEnabled(true);
         const QSizeF pagePoints = doc.pageLayout().fullRectPoints().size();
         // One report point in device pixels; the smaller ratio keeps the whole page on a device whose
         // page is shaped otherwise.
@@ -42,7 +71,7 @@ public:
             font.setHintingPreference(QFont::PreferNoHinting);
             QPen pen(s.color);
             pen.setWidthF(qMax(1.0, 0.5 * m_scale));
-            m_styles.push_back({font, QFontMetricsF(font, &device), pen});
+            m_styles.push_back({QFont(font, &device), pen});
         }
         m_shaped.resize(m_styles.size());
     }
@@ -86,66 +115,95 @@ private:
             drawFrame(ds, rect);
         if (cell.text.isEmpty())
             return;
+        m_text = singleLine(cell.text);
         if (m_currentStyle != cell.style) {
             m_painter.setFont(ds.font);
             m_painter.setPen(style.color);
+            m_layout.setFont(ds.font);
             m_currentStyle = cell.style;
         }
-        const Shaped& text = shaped(cell.style, cell.text);
-        if (text.advance > rect.width()) {
-            // Clipping costs a clip path per item in a PDF; only text too wide for its item needs it.
-            m_painter.drawText(rect, int(style.alignment) | Qt::TextSingleLine, cell.text);
-            return;
-        }
-        // Text that fits is drawn as the glyphs it was shaped into once: reports repeat the same few texts
-        // thousands of times, and shaping is most of the cost of drawing them.
-        const QPointF origin(alignedX(style.alignment, rect, text.advance),
-                             baseline(style.alignment, ds, rect) - text.ascent);
-        for (const QGlyphRun& run : text.runs)
-            m_painter.drawGlyphRun(origin, run);
+        drawText(cell.style, rect, style.alignment);
     }
 
-    static constexpr qsizetype kShapedPerStyle = 4096;
-
+    // The glyphs of a text in one style, laid out as one line from the origin, and its measures.
     struct Shaped {
         QList<QGlyphRun> runs;
-        qreal advance = 0;
-        qreal ascent = 0;
+        qreal width = 0;   // of the ink's advance, what decides clipping
+        qreal advance = 0; // to the next text, what right and centred alignment use
+        qreal height = 0;
     };
 
-    const Shaped& shaped(quint16 style, const QString& text) {
-        QHash<QString, Shaped>& cache = m_shaped.at(style);
-        const auto it = cache.constFind(text);
-        if (it != cache.constEnd())
-            return *it;
-        // Texts that never repeat (descriptions in a long log) would otherwise pile up.
-        if (cache.size() >= kShapedPerStyle)
-            cache.clear();
-        QTextLayout layout(text, m_styles.at(style).font, &m_device);
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
+    // Reports repeat a few texts thousands of times, and shaping is most of what drawing a text costs: a text
+    // seen before in the style is drawn from the glyphs kept for it. A text is kept from its second sighting
+    // on, so that texts that never repeat (entry numbers in a long log) push out none that do; both sets
+    // start again when full.
+    static constexpr qsizetype kKeptPerStyle = 8192;
+    static constexpr qsizetype kSeenPerStyle = 65536;
+
+    struct StyleTexts {
+        QHash<QString, Shaped> kept;
+        QSet<QString> seen;
+    };
+
+    // Lays the text out as one line in the painter's font; the line is wider than any text, so nothing wraps.
+    QTextLine layOut(const QString& text) {
+        m_layout.setText(text);
+        m_layout.beginLayout();
+        QTextLine line = m_layout.createLine();
+        line.setLineWidth(0x01000000);
         line.setPosition(QPointF(0, 0));
-        layout.endLayout();
-        return *cache.insert(text, Shaped{layout.glyphRuns(), line.naturalTextWidth(), line.ascent()});
+        m_layout.endLayout();
+        return line;
     }
 
-    static qreal alignedX(Qt::Alignment alignment, const QRectF& rect, qreal advance) {
+    // Placed in the rectangle by the alignment as the painter's own text drawing places it, and clipped to
+    // it only when too wide, since clipping costs a clip path per item in a PDF.
+    void drawText(quint16 style, const QRectF& rect, Qt::Alignment given) {
+        const Qt::Alignment alignment = visualAlignment(m_painter.layoutDirection(), given);
+        StyleTexts& texts = m_shaped.at(style);
+        const Shaped* kept = nullptr;
+        Shaped once;
+        if (const auto it = texts.kept.constFind(m_text); it != texts.kept.constEnd()) {
+            kept = &*it;
+        } else {
+            const QTextLine line = layOut(m_text);
+            once = {{}, line.naturalTextWidth(), line.horizontalAdvance(), line.height()};
+            if (texts.seen.contains(m_text)) {
+                if (texts.kept.size() >= kKeptPerStyle)
+                    texts.kept.clear();
+                once.runs = m_layout.glyphRuns();
+                kept = &*texts.kept.insert(m_text, std::move(once));
+            } else {
+                if (texts.seen.size() >= kSeenPerStyle)
+                    texts.seen.clear();
+                texts.seen.insert(m_text);
+            }
+        }
+        const Shaped& text = kept ? *kept : once;
+        qreal x = rect.x();
         if (alignment & Qt::AlignRight)
-            return rect.right() - advance;
-        if (alignment & Qt::AlignHCenter)
-            return rect.left() + (rect.width() - advance) / 2;
-        return rect.left();
-    }
-
-    static qreal baseline(Qt::Alignment alignment, const DeviceStyle& ds, const QRectF& rect) {
-        if (alignment & Qt::AlignTop)
-            return rect.top() + ds.metrics.ascent();
+            x = rect.right() - text.advance;
+        else if (alignment & Qt::AlignHCenter)
+            x = rect.x() + (rect.width() - text.advance) / 2;
+        qreal y = rect.y();
         if (alignment & Qt::AlignBottom)
-            return rect.bottom() - ds.metrics.descent();
-        return rect.top() + (rect.height() - ds.metrics.height()) / 2 + ds.metrics.ascent();
+            y = rect.bottom() - text.height;
+        else if (alignment & Qt::AlignVCenter)
+            y = rect.y() - qRound(-(rect.height() - text.height) / 2); // on whole device pixels
+        const bool clip = text.width > rect.width();
+        if (clip) {
+            m_painter.save();
+            m_painter.setClipRect(rect, Qt::IntersectClip);
+        }
+        const QPointF origin(x, y);
+        if (kept) {
+            for (const QGlyphRun& run : kept->runs)
+                m_painter.drawGlyphRun(origin, run);
+        } else {
+            m_layout.lineAt(0).draw(&m_painter, origin);
+        }
+        if (clip)
+            m_painter.restore();
     }
 
     void drawFrame(const DeviceStyle& ds, const QRectF& rect) {
@@ -172,11 +230,13 @@ private:
 
     const ReportDocument& m_doc;
     QPainter& m_painter;
-    QPaintDevice& m_device;
     qreal m_scale = 1;
     std::vector<DeviceStyle> m_styles;
-    std::vector<QHash<QString, Shaped>> m_shaped; // per style
     int m_currentStyle = -1;
+    // One layout for every text shaped, so that its engine is made once.
+    QTextLayout m_layout;
+    QString m_text;
+    std::vector<StyleTexts> m_shaped; // by style
 };
 
 } // namespace

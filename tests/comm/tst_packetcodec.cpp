@@ -147,6 +147,15 @@ void TestPacketCodec::frame() {
     QFETCH(QByteArray, frame);
     QCOMPARE(FrameBody(body).toHex(' '), frame.toHex(' '));
     QCOMPARE(test::PanelEmulator::frame(body).toHex(' '), frame.toHex(' '));
+    // Into a buffer that held a longer frame, and one whose bytes another holder shares.
+    QByteArray reused = FrameBody(QByteArray(300, char(kFrameEscape)));
+    FrameBody(body, reused);
+    QCOMPARE(reused.toHex(' '), frame.toHex(' '));
+    QByteArray shared = hex("0102030405060708090A");
+    const QByteArray holder = shared;
+    FrameBody(body, shared);
+    QCOMPARE(shared.toHex(' '), frame.toHex(' '));
+    QCOMPARE(holder, hex("0102030405060708090A"));
 }
 
 void TestPacketCodec::unframe_data() {
@@ -170,7 +179,10 @@ void TestPacketCodec::unframe_data() {
     QTest::newRow("damaged body") << hex("7E000401012315"
                                          "7C")
                                   << bad << hex("00040101");
+    QTest::newRow("escape as the last byte decodes to 00")
+        << hex("7E0004010023157D") << ok << hex("00040100");
     QTest::newRow("flags only") << hex("7E7C") << shortFrame << QByteArray();
+    QTest::newRow("nothing") << QByteArray() << shortFrame << QByteArray();
     QTest::newRow("start flag only") << hex("7E") << shortFrame << QByteArray();
     QTest::newRow("three body bytes and CRC") << hex("7E0003011234"
                                                      "7C")
@@ -186,6 +198,12 @@ void TestPacketCodec::unframe() {
     QByteArray got("junk");
     QCOMPARE(int(UnframeAndCheckCrc(raw, got)), result);
     QCOMPARE(got.toHex(' '), body.toHex(' '));
+    // Into a body that held a longer one whose bytes another holder shares.
+    QByteArray reused(500, 'x');
+    const QByteArray holder = reused;
+    QCOMPARE(int(UnframeAndCheckCrc(raw, reused)), result);
+    QCOMPARE(reused.toHex(' '), body.toHex(' '));
+    QCOMPARE(holder, QByteArray(500, 'x'));
 }
 
 void TestPacketCodec::nextSequenceWraps() {

@@ -152,6 +152,76 @@ private slots:
         QCOMPARE(column(m_store->dataset(dataset), field), expected);
     }
 
+    // What the store reads of a file's elements and attributes, the file being the root around the body.
+    void valuesReadFromTheFile_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("dataset");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("references in a value")
+            << QByteArray("<Items><Item Id=\"1\" Name=\"a&amp;b&#38;c&lt;&#x41;&quot;&apos;&gt;\"/></Items>")
+            << "dsItem"
+            << "Name" << QStringList{"a&b&c<A\"'>"};
+        QTest::newRow("an escaped reference stays text")
+            << QByteArray("<Items><Item Id=\"1\" Name=\"&amp;#60;&amp;amp;\"/></Items>") << "dsItem"
+            << "Name" << QStringList{"&#60;&amp;"};
+        QTest::newRow("blanks in a value are spaces, a newline reference a newline")
+            << QByteArray("<Items><Item Id=\"1\" Name=\"a\tb\nc\r\nd&#10;e\"/></Items>") << "dsItem"
+            << "Name" << QStringList{"a b c d\ne"};
+        QTest::newRow("characters beyond ASCII")
+            << QByteArray("<Items><Item Id=\"1\" Name=\"Endere\xc3\xa7o \xe2\x82\xac &#x1F525;\"/></Items>")
+            << "dsItem"
+            << "Name" << QStringList{QStringLiteral("Endereço € 🔥")};
+        QTest::newRow("a missing attribute reads empty")
+            << QByteArray("<Items><Item Id=\"1\"/><Item Id=\"2\" Name=\"\"/></Items>") << "dsItem"
+            << "Name" << QStringList{"", ""};
+        QTest::newRow("a second group element is passed over")
+            << QByteArray("<Head Title=\"first\"/><Head Title=\"second\"/>") << "dsRoot"
+            << "Title" << QStringList{"first"};
+        QTest::newRow("rows of a second group element are passed over")
+            << QByteArray(
+                   "<Items><Item Id=\"1\" Name=\"a\"/></Items><Items><Item Id=\"2\" Name=\"b\"/></Items>")
+            << "dsItem"
+            << "Name" << QStringList{"a"};
+        QTest::newRow("rows inside an unknown element are passed over")
+            << QByteArray("<Items><Other><Item Id=\"5\" Name=\"in\"/></Other><Item Id=\"6\" Name=\"out\"/>"
+                          "</Items>")
+            << "dsItem"
+            << "Name" << QStringList{"out"};
+        QTest::newRow("nested rows keep file order under their own master")
+            << QByteArray(
+                   "<Loops><Loop Num=\"1\"><Dev Add=\"4\"/><Junk><Dev Add=\"9\"/></Junk><Dev Add=\"2\"/>"
+                   "</Loop><Loop Num=\"2\"><Dev Add=\"8\"/></Loop></Loops>")
+            << "dsDev"
+            << "Add" << QStringList{"2", "4"};
+        QTest::newRow("text, comments and instructions between elements")
+            << QByteArray("<Items><!-- <Item Id=\"7\"/> --><Item Id=\"1\" Name=\"a\">t<![CDATA[<Item/>]]>"
+                          "</Item><?pi <Item?></Items>")
+            << "dsItem"
+            << "Name" << QStringList{"a"};
+        QTest::newRow("an element in a declared namespace is read by its local name")
+            << QByteArray("<Items xmlns:p=\"urn:p\"><p:Item Id=\"7\" Name=\"p\"/></Items>") << "dsItem"
+            << "Name" << QStringList{"p"};
+        QTest::newRow("an attribute in a namespace is not the field")
+            << QByteArray("<Items xmlns:p=\"urn:p\"><Item Id=\"7\" p:Name=\"p\"/></Items>") << "dsItem"
+            << "Name" << QStringList{""};
+        QTest::newRow("an element whose prefix nothing binds is passed over")
+            << QByteArray("<Items><q:Item Id=\"8\" Name=\"q\"/><Item Id=\"9\" Name=\"plain\"/></Items>")
+            << "dsItem"
+            << "Name" << QStringList{"plain"};
+    }
+    void valuesReadFromTheFile() {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, dataset);
+        QFETCH(QString, field);
+        QFETCH(QStringList, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Values.xml"));
+        writeAll(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Root>" + body + "</Root>");
+        m_store->open(path);
+        QCOMPARE(column(m_store->dataset(dataset), field), expected);
+    }
+
     void cursorsStartOnFirstRows() {
         QCOMPARE(ds("dsRoot").field("Title"), QStringLiteral("T"));
         QCOMPARE(ds("dsItem").field("Name"), QStringLiteral("One"));

@@ -1,4 +1,5 @@
 #include <QFontInfo>
+#include <QImage>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -45,6 +46,37 @@ QString pageText(const QString& path, int page) {
                     QStringLiteral("-l"), QString::number(page), path, QStringLiteral("-")});
 }
 
+// One cell on an otherwise empty A4 page, its rectangle in points.
+ReportDocument oneCell(const QRectF& rect, Qt::Alignment alignment, const QString& text) {
+    ReportDocument doc(
+        QStringLiteral("Célula"), QStringLiteral("Arial"),
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
+    const quint16 style = doc.addStyle({.pointSize = 12, .alignment = alignment});
+    LaidOutBand band{.name = QStringLiteral("band"), .rect = QRectF(QPointF(0, 0), rect.bottomRight())};
+    band.cells.push_back({.rect = rect, .text = text, .style = style});
+    doc.appendPage().bands.push_back(band);
+    return doc;
+}
+
+// The box around the dark pixels of the PDF's first page, rendered by poppler, in points.
+QRectF inkOf(const QString& pdf) {
+    constexpr int dpi = 288;
+    const QString prefix = pdf + QStringLiteral(".ink");
+    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"),
+                                         QStringLiteral("-singlefile"), pdf, prefix});
+    const QImage image(prefix + QStringLiteral(".pgm"));
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* row = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            if (row[x] < 128)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    const qreal perPoint = dpi / 72.0;
+    return QRectF(box.x() / perPoint, box.y() / perPoint, box.width() / perPoint, box.height() / perPoint);
+}
+
 } // namespace
 
 class TestReportPdf : public QObject {
@@ -55,6 +87,8 @@ private slots:
     void exportWritesEveryPage();
     void printerPathGivesTheSamePages();
     void failedExportReportsThePath();
+    void cellTextSitsWhereItsAlignmentPutsIt_data();
+    void cellTextSitsWhereItsAlignmentPutsIt();
 
 private:
     QTemporaryDir m_dir;
@@ -145,6 +179,77 @@ void TestReportPdf::failedExportReportsThePath() {
         QVERIFY2(e.message().contains(QDir::toNativeSeparators(m_dir.path())), qPrintable(e.message()));
     }
     QVERIFY(QFileInfo(m_dir.path()).isDir());
+}
+
+void TestReportPdf::cellTextSitsWhereItsAlignmentPutsIt_data() {
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qreal>("width");
+    // The ink's edges that must lie within `tolerance` points of the cell's: "left", "right", "hcenter",
+    // "top", "vcenter", "bottom"; "inside" for a text clipped to its cell.
+    QTest::addColumn<QStringList>("edges");
+    const int vcenter = Qt::AlignVCenter;
+    QTest::newRow("left") << int(Qt::AlignLeft | vcenter) << "Mmmm" << 200.0
+                          << QStringList{"left", "vcenter"};
+    QTest::newRow("right") << int(Qt::AlignRight | vcenter) << "Mmmm" << 200.0
+                           << QStringList{"right", "vcenter"};
+    QTest::newRow("centred") << int(Qt::AlignHCenter | vcenter) << "Mmmm" << 200.0
+                             << QStringList{"hcenter", "vcenter"};
+    QTest::newRow("top") << int(Qt::AlignLeft | Qt::AlignTop) << "Mmmm" << 200.0
+                         << QStringList{"left", "top"};
+    QTest::newRow("bottom") << int(Qt::AlignRight | Qt::AlignBottom) << "Mmmm" << 200.0
+                            << QStringList{"right", "bottom"};
+    QTest::newRow("too wide: clipped to the cell")
+        << int(Qt::AlignLeft | vcenter) << QString(30, QLatin1Char('M')) << 50.0
+        << QStringList{"left", "inside"};
+    QTest::newRow("too wide and right-aligned: clipped to the cell")
+        << int(Qt::AlignRight | vcenter) << QString(30, QLatin1Char('M')) << 50.0
+        << QStringList{"right", "inside"};
+    QTest::newRow("line breaks and tabs: one line")
+        << int(Qt::AlignLeft | vcenter) << "Mm\nMm\r\nMm\tMm" << 200.0 << QStringList{"left", "vcenter"};
+}
+
+void TestReportPdf::cellTextSitsWhereItsAlignmentPutsIt() {
+    QFETCH(int, alignment);
+    QFETCH(QString, text);
+    QFETCH(qreal, width);
+    QFETCH(QStringList, edges);
+    const QRectF cell(100, 100, width, 30);
+    const QString path = m_dir.filePath(QStringLiteral("cell.pdf"));
+    exportReportPdf(oneCell(cell, Qt::Alignment(alignment), text), path);
+    const QRectF ink = inkOf(path);
+    const QString shown = QStringLiteral("ink %1,%2 %3x%4 in cell %5,%6 %7x%8")
+                              .arg(ink.x())
+                              .arg(ink.y())
+                              .arg(ink.width())
+                              .arg(ink.height())
+                              .arg(cell.x())
+                              .arg(cell.y())
+                              .arg(cell.width())
+                              .arg(cell.height());
+    QVERIFY2(!ink.isEmpty(), qPrintable(shown));
+    // A capital M of 12 points: ink about 8.6 points high, less than 2 points from its advance's edges,
+    // 2.3 points below the line's top and 2.5 points above its bottom.
+    QVERIFY2(ink.height() < 10, qPrintable(shown));
+    for (const QString& edge : edges) {
+        bool ok = false;
+        if (edge == QLatin1String("left"))
+            ok = ink.left() >= cell.left() && ink.left() - cell.left() < 2;
+        else if (edge == QLatin1String("right"))
+            ok = ink.right() <= cell.right() && cell.right() - ink.right() < 2;
+        else if (edge == QLatin1String("hcenter"))
+            ok = qAbs(ink.center().x() - cell.center().x()) < 1;
+        else if (edge == QLatin1String("top"))
+            ok = ink.top() >= cell.top() + 1 && ink.top() < cell.top() + 4;
+        else if (edge == QLatin1String("vcenter"))
+            ok = qAbs(ink.center().y() - cell.center().y()) < 1.5;
+        else if (edge == QLatin1String("bottom"))
+            ok = ink.bottom() <= cell.bottom() - 1 && ink.bottom() > cell.bottom() - 4;
+        else if (edge == QLatin1String("inside"))
+            ok = cell.contains(ink) && ink.width() > cell.width() - 4;
+        QVERIFY2(ok, qPrintable(edge + QStringLiteral(": ") + shown));
+    }
+    QVERIFY(pageText(path, 1).contains(text.left(2)));
 }
 
 QTEST_MAIN(TestReportPdf)
