@@ -8,7 +8,7 @@ packages=(
   libxml2-dev libzip-dev libcurl4-openssl-dev libchm-dev fonts-liberation2 fontconfig
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev llvm
   tftpd-hpa socat poppler-utils unzip zip python3 libxml2-utils xvfb stress-ng curl jq
-  qt6-svg-dev fp-utils xdotool
+  qt6-svg-dev fp-utils xdotool xauth desktop-file-utils
 )
 
 missing=()
