@@ -199,6 +199,11 @@ void TestInstall::installedEntryStartsWithItsData() {
     QCOMPARE(values.value(QStringLiteral("Type")), QStringLiteral("Application"));
     QCOMPARE(values.value(QStringLiteral("Name")), QStringLiteral("Utilitário de Configuração ") + edition);
     QCOMPARE(values.value(QStringLiteral("TryExec")), bin + QLatin1Char('/') + program);
+    // The icon theme finds the entry's icon by name under the same prefix.
+    const QString icon = prefix + QStringLiteral("/share/icons/hicolor/scalable/apps/") +
+                         values.value(QStringLiteral("Icon")) + QStringLiteral(".svg");
+    const Run iconCheck = run(QStringLiteral("xmllint"), {QStringLiteral("--noout"), icon});
+    QVERIFY2(iconCheck.exitCode == 0, qPrintable(icon + QStringLiteral(": ") + iconCheck.output));
     const QStringList exec = execArguments(values.value(QStringLiteral("Exec")));
     // The edition is the name the program is started under, so the entry starts that very file.
     QCOMPARE(exec, QStringList{bin + QLatin1Char('/') + program});

@@ -26,6 +26,13 @@ if [ "${1:-}" = "--inside" ]; then
   project="$folder/Projects/Obra Norte/01_00_00"
   timeout_s=60
 
+  # The server is up once a client can ask it its size.
+  for _ in $(seq 1 100); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  xdotool getdisplaygeometry >/dev/null 2>&1 || fail "the X server on $DISPLAY answers no client"
+
   export QT_QPA_PLATFORM=xcb
   export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
   "$folder/$name" 2>"$log" &
@@ -46,6 +53,7 @@ if [ "${1:-}" = "--inside" ]; then
     for _ in $(seq 1 $(($2 * 10))); do
       w="$(xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | head -n 1)"
       [ -n "$w" ] && echo "$w" && return 0
+      kill -0 "$pid" 2>/dev/null || return 1
       sleep 0.1
     done
     return 1
@@ -68,6 +76,7 @@ if [ "${1:-}" = "--inside" ]; then
     [ -f "$folder/DBToOutputXML.xtr" ] && break
     sleep 0.1
   done
+  [ -f "$folder/DBToOutputXML.xtr" ] || fail "the window is up but the support files were not written"
 
   if [ "$open" = "1" ]; then
     keys "$main" alt+p a
@@ -138,8 +147,12 @@ export HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
 unset XDG_DATA_HOME XDG_CONFIG_HOME DISPLAY WAYLAND_DISPLAY
 # A server number of this run's own, so that runs side by side do not race for the same one.
 status=0
-xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1280x1024x24 -nolisten tcp" \
+xvfb-run -a -n $((100 + $$ % 800)) -e "$work/xvfb.log" -s "-screen 0 1280x1024x24 -nolisten tcp" \
   bash "${BASH_SOURCE[0]}" --inside "$folder" "$name" "$open" || status=$?
+if [ "$status" -ne 0 ] && [ -s "$work/xvfb.log" ]; then
+  echo "the X server said:" >&2
+  cat "$work/xvfb.log" >&2
+fi
 
 log="$work/program.stderr"
 # Standard error must be clean: any sanitizer report, Qt warning or message of the program is of note.
