@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Copies the screenshots the tests wrote (screenshot-*.png, anywhere in a build folder) into docs/, one file
 # per shot and edition under the name the test gave it. Where a build holds a name twice, the newest wins.
-#   scripts/screenshots.sh [BUILD_FOLDER]      (build by default; run the tests there first)
+#   scripts/screenshots.sh [BUILD_FOLDER [DOCS_FOLDER]]    (build and docs by default; run the tests first)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(realpath -m "${1:-$root/build}")"
-docs="$root/docs"
+docs="$(realpath -m "${2:-$root/docs}")"
 
 [ -d "$build" ] || { echo "no build folder at $build" >&2; exit 1; }
 
@@ -25,10 +25,10 @@ fi
 mkdir -p "$docs"
 for name in $(printf '%s\n' "${!newest[@]}" | sort); do
   cp -p "${newest[$name]}" "$docs/$name"
-  echo "docs/$name"
+  echo "$docs/$name"
 done
 # A picture in docs/ that no test wrote any more is named, not removed: the README may still show it.
 for old in "$docs"/screenshot-*.png; do
   [ -e "$old" ] || continue
-  [ -n "${newest[$(basename "$old")]:-}" ] || echo "docs/$(basename "$old"): no test wrote it in $build" >&2
+  [ -n "${newest[$(basename "$old")]:-}" ] || echo "$old: no test wrote it in $build" >&2
 done
