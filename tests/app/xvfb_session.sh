@@ -23,7 +23,6 @@ if [ "${1:-}" = "--inside" ]; then
   shift
   folder="$1" name="$2" open="$3"
   log="$folder/../program.stderr"
-  project="$folder/Projects/Obra Norte/01_00_00"
   timeout_s=60
 
   # The server is up once a client can ask it its size.
