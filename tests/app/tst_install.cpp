@@ -27,8 +27,10 @@ struct Run {
     QString output;
 };
 
-Run run(const QString& program, const QStringList& arguments) {
+Run run(const QString& program, const QStringList& arguments,
+        const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
     QProcess process;
+    process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
     Run result;
@@ -136,6 +138,7 @@ class TestInstall : public QObject {
 private slots:
     void installedEntryStartsWithItsData_data();
     void installedEntryStartsWithItsData();
+    void stagedInstallNamesTheFinalPaths();
 };
 
 void TestInstall::installedEntryStartsWithItsData_data() {
@@ -268,6 +271,35 @@ void TestInstall::installedEntryStartsWithItsData() {
                  QFile::Permissions());
     } else {
         QVERIFY2(!QFileInfo::exists(perUser), "the data went to the per-user folder");
+    }
+}
+
+// A package build installs into a staging folder (DESTDIR): the files land there, the entries name where
+// they will be once the package is unpacked.
+void TestInstall::stagedInstallNamesTheFinalPaths() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString stage = dir.filePath(QStringLiteral("stage"));
+    const QString prefix = QStringLiteral("/opt/q4726-staged");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DESTDIR"), stage);
+    const Run install = run(
+        QStringLiteral(Q4726_CMAKE),
+        {QStringLiteral("--install"), QStringLiteral(Q4726_BUILD_DIR), QStringLiteral("--prefix"), prefix},
+        env);
+    QVERIFY2(install.exitCode == 0, qPrintable(install.output));
+    QVERIFY2(!QFileInfo::exists(prefix), "the staged install wrote into the final prefix");
+
+    const QString bin = stage + prefix + QStringLiteral("/bin");
+    QCOMPARE(entriesOf(bin), QStringList({"NUV-QMH", "NUV-QZ"}));
+    QCOMPARE(QFile::symLinkTarget(bin + QStringLiteral("/NUV-QZ")), bin + QStringLiteral("/NUV-QMH"));
+    for (const auto& [entry, program] :
+         {std::pair{"q4726-dalvor.desktop", "NUV-QMH"}, std::pair{"q4726-brenlox.desktop", "NUV-QZ"}}) {
+        const QHash<QString, QString> values =
+            desktopEntry(stage + prefix + QStringLiteral("/share/applications/") + QLatin1String(entry));
+        const QString final = prefix + QStringLiteral("/bin/") + QLatin1String(program);
+        QCOMPARE(execArguments(values.value(QStringLiteral("Exec"))), QStringList{final});
+        QCOMPARE(values.value(QStringLiteral("TryExec")), final);
     }
 }
 
