@@ -10,8 +10,11 @@
 #include "model/panel/Panel4726_2.h"
 #include "model/project/ProjectIndex.h"
 #include "support/FakePrompter.h"
+#include "ui/project/FormExport.h"
+#include "ui/project/FormImport.h"
 #include "ui/project/FormPanel.h"
 #include "ui/project/TemplateStore.h"
+#include "ui/usb/FormSelectUSBD.h"
 
 using namespace q4726;
 using namespace q4726::test;
@@ -36,6 +39,8 @@ private slots:
     void savedTemplateMakesANewPanelWithItsOwnId();
     void replacingATemplateAsksAndNoKeepsIt();
     void templateOfTheOtherEditionIsRefused();
+    void formsLayOutAtLargeFonts_data();
+    void formsLayOutAtLargeFonts();
 };
 
 void TestTemplateForms::listKeepsFullNamesAndDeletesTheOneChosen() {
@@ -271,6 +276,56 @@ void TestTemplateForms::templateOfTheOtherEditionIsRefused() {
              QStringList{QStringLiteral("Este modelo é incompatível com a aplicação actual")});
     QCOMPARE(f.window.main().project()->PanelCount(), 1);
     QVERIFY(!QFile::exists(f.work() + QStringLiteral("/PANEL02.XML")));
+}
+
+void TestTemplateForms::formsLayOutAtLargeFonts_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("okButton");
+    for (const char* mode : {"FormPanel0", "FormPanel1", "FormPanel2"})
+        QTest::newRow(mode) << mode << "";
+    QTest::newRow("export") << "FormExport"
+                            << "BitBtnOk";
+    QTest::newRow("import") << "FormImport"
+                            << "BitBtnImport";
+    QTest::newRow("drive") << "FormSelectUSBD"
+                           << "Button1";
+}
+
+void TestTemplateForms::formsLayOutAtLargeFonts() {
+    QFETCH(QString, form);
+    QFETCH(QString, okButton);
+    QTemporaryDir root;
+    TTemplateStore store(root.path());
+    FakePrompter prompter;
+    std::unique_ptr<QDialog> dialog;
+    if (form.startsWith(QStringLiteral("FormPanel"))) {
+        auto panel = std::make_unique<TFormPanel>(store, &prompter);
+        panel->SetMode(form.back().digitValue());
+        okButton = panel->okButton()->objectName();
+        dialog = std::move(panel);
+    } else if (form == QLatin1String("FormExport")) {
+        dialog = std::make_unique<TFormExport>(root.path(), &prompter);
+    } else if (form == QLatin1String("FormImport")) {
+        dialog = std::make_unique<TFormImport>(root.path(), &prompter);
+    } else {
+        dialog = std::make_unique<TFormSelectUSBD>();
+    }
+    QFont large = dialog->font();
+    large.setPointSizeF(large.pointSizeF() * 2);
+    dialog->setFont(large);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    // Every button whole inside the window at twice the font size.
+    auto* ok = dialog->findChild<QPushButton*>(okButton);
+    QVERIFY(ok);
+    QVERIFY(ok->isVisible());
+    const QRect inWindow(ok->mapTo(dialog.get(), QPoint(0, 0)), ok->size());
+    QVERIFY(dialog->rect().contains(inWindow));
+    QVERIFY(ok->width() >= ok->sizeHint().width());
+    const QPixmap picture = dialog->grab();
+    QVERIFY(!picture.isNull());
+    QDir().mkpath(QStringLiteral(Q4726_BUILD_DIR "/screenshots"));
+    QVERIFY(picture.save(QStringLiteral(Q4726_BUILD_DIR "/screenshots/") + form + QStringLiteral(".png")));
 }
 
 QTEST_MAIN(TestTemplateForms)
