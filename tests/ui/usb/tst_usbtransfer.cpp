@@ -5,6 +5,7 @@
 
 #include "model/groups/PropPanel4726_2.h"
 #include "model/groups/PropPanelContact.h"
+#include "model/groups/PropRegionSetting.h"
 #include "model/panel/Panel4726_2.h"
 #include "model/project/CommonComponent.h"
 #include "model/project/ProjectIndex.h"
@@ -46,6 +47,7 @@ private slots:
     void driveChoiceAsksAgainForAFixedDrive();
     void readTakesValidFilesInNameOrder();
     void damagedDatabaseLeavesWorkAlone();
+    void readTakesTheCommonDataOfTheLastDatabase();
     void readWithoutTheExchangeFolderStops();
     void writeCopiesEveryPanelFileAndRaisesTheRevision();
     void writeOnAFullDriveKeepsTheShownPanelOnItsOwnFile();
@@ -186,7 +188,9 @@ void TestUsbTransfer::readTakesValidFilesInNameOrder() {
     QVERIFY(writeFile(reports + QStringLiteral("PANEL03.XML"), "<not-a-panel/>"));
     QVERIFY(writeFile(reports + QStringLiteral("PANEL03.TXT"), "x"));
     QList<QString> copiedToCommon;
-    f.roads->usbHooks().copyPanelToCommon = [&](TPanel4726_2& panel) { copiedToCommon << PanelTypeToText(panel.GetPanelType()); };
+    f.roads->usbHooks().copyPanelToCommon = [&](TPanel4726_2& panel) {
+        copiedToCommon << PanelTypeToText(panel.GetPanelType());
+    };
     bool reloaded = false;
     f.roads->usbHooks().reloadTree = [&] { return reloaded = true; };
 
@@ -253,6 +257,23 @@ void TestUsbTransfer::damagedDatabaseLeavesWorkAlone() {
     QCOMPARE(said[1], QStringLiteral("Base de dados de painel ilegível, não foi lida:\n") + db);
     QCOMPARE(said[2], QStringLiteral("SEM ÊXITO: Não existe base dados de painel dados na USB."));
     QVERIFY(!QFile::exists(m_drive + QStringLiteral("/_Panels/Activity.txt")));
+}
+
+void TestUsbTransfer::readTakesTheCommonDataOfTheLastDatabase() {
+    TransferFixture f;
+    QCOMPARE(start(f, {TPanelType::ptQMH_AF1}), QString());
+    // A panel's database with two users and one holiday of its own.
+    QVERIFY(writeFile(m_drive + QStringLiteral("/_Panels/Pan_DBs/Panel01.xml"),
+                      fileBytes(QStringLiteral(Q4726_TEST_DATA "/panel_model.xml"))));
+    f.roads->ReadFromUsb();
+    QCOMPARE(f.askedTexts().last(), QStringLiteral("Leitura a partir da unidade USB concluída COM ÊXITO."));
+    TCommonBase& common = *f.window.main().common();
+    QCOMPARE(common.HolidayCount(), 1);
+    QCOMPARE(common.GetHoliday(1), QDate(2012, 12, 24));
+    const QByteArray commonFile = fileBytes(f.work() + QStringLiteral("/Common.XML"));
+    QVERIFY(commonFile.contains("Maria"));
+    QVERIFY(commonFile.contains("Rui"));
+    QCOMPARE(common.RegionSetting()->GetPropText(QStringLiteral("Regional_Mode")), QStringLiteral("NBN"));
 }
 
 void TestUsbTransfer::readWithoutTheExchangeFolderStops() {
