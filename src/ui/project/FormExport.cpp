@@ -42,16 +42,7 @@ TFormExport::TFormExport(QString dataRoot, IPrompter* prompter, QWidget* parent)
     auto* fileForm = new QFormLayout(fileGroup);
     fileForm->addRow(Translate(QStringLiteral("Path")), folderRow);
     fileForm->addRow(Translate(QStringLiteral("Nome Fich.")), m_fileName);
-    auto* statusGroup = new QGroupBox(Translate(QStringLiteral("Status")), this);
-    m_status = new QLabel(statusGroup);
-    m_status->setObjectName(QStringLiteral("StatusMessage"));
-    m_progress = new QProgressBar(statusGroup);
-    m_progress->setObjectName(QStringLiteral("ProgressBar"));
-    m_progress->setRange(0, 100);
-    m_progress->setValue(0);
-    auto* statusLayout = new QVBoxLayout(statusGroup);
-    statusLayout->addWidget(m_status);
-    statusLayout->addWidget(m_progress);
+    m_status = new TStatusBox(this);
     m_ok = new QPushButton(Translate(QStringLiteral("&Export")), this);
     m_ok->setObjectName(QStringLiteral("BitBtnOk"));
     m_cancel = new QPushButton(Translate(QStringLiteral("&Anular")), this);
@@ -63,15 +54,10 @@ TFormExport::TFormExport(QString dataRoot, IPrompter* prompter, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
     layout->addWidget(fileGroup);
-    layout->addWidget(statusGroup);
+    layout->addWidget(m_status);
     layout->addLayout(buttons);
 
-    m_controller.status = [this](const QString& text, int percent) {
-        m_status->setText(text);
-        m_progress->setValue(percent);
-        // The window keeps painting while a large project is packed.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
+    m_controller.status = [this](const QString& text, int percent) { m_status->report(text, percent); };
     connect(m_list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         if (item)
             setExportFileName(TExportController::defaultFileName(item->text(0)));
@@ -83,6 +69,14 @@ TFormExport::TFormExport(QString dataRoot, IPrompter* prompter, QWidget* parent)
 
 TFormExport::~TFormExport() {
     QDir::setCurrent(m_startFolder);
+}
+
+QLabel* TFormExport::statusLabel() const {
+    return m_status->label();
+}
+
+QProgressBar* TFormExport::progressBar() const {
+    return m_status->progressBar();
 }
 
 void TFormExport::showEvent(QShowEvent* event) {

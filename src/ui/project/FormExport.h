@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include "ui/project/ArchiveRoads.h"
+#include "ui/project/StatusBox.h"
 
 class QLabel;
 class QLineEdit;
@@ -33,8 +34,8 @@ public:
     QLineEdit* folderEdit() const { return m_folder; }
     QString exportFileName() const;
     void setExportFileName(const QString& name);
-    QLabel* statusLabel() const { return m_status; }
-    QProgressBar* progressBar() const { return m_progress; }
+    QLabel* statusLabel() const;
+    QProgressBar* progressBar() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -47,8 +48,7 @@ private:
     QLineEdit* m_folder;
     QToolButton* m_folderButton;
     QLabel* m_fileName;
-    QLabel* m_status;
-    QProgressBar* m_progress;
+    TStatusBox* m_status;
     QPushButton* m_ok;
     QPushButton* m_cancel;
 };

@@ -29,16 +29,7 @@ TFormImport::TFormImport(QString dataRoot, IPrompter* prompter, QWidget* parent)
     auto* fromLayout = new QHBoxLayout(fromGroup);
     fromLayout->addWidget(m_file, 1);
     fromLayout->addWidget(m_fileButton);
-    auto* statusGroup = new QGroupBox(Translate(QStringLiteral("Status")), this);
-    m_status = new QLabel(statusGroup);
-    m_status->setObjectName(QStringLiteral("StatusMessage"));
-    m_progress = new QProgressBar(statusGroup);
-    m_progress->setObjectName(QStringLiteral("ProgressBar"));
-    m_progress->setRange(0, 100);
-    m_progress->setValue(0);
-    auto* statusLayout = new QVBoxLayout(statusGroup);
-    statusLayout->addWidget(m_status);
-    statusLayout->addWidget(m_progress);
+    m_status = new TStatusBox(this);
     m_ok = new QPushButton(Translate(QStringLiteral("&OK")), this);
     m_ok->setObjectName(QStringLiteral("BitBtnImport"));
     m_cancel = new QPushButton(Translate(QStringLiteral("&Anular")), this);
@@ -49,14 +40,10 @@ TFormImport::TFormImport(QString dataRoot, IPrompter* prompter, QWidget* parent)
     buttons->addWidget(m_cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(fromGroup);
-    layout->addWidget(statusGroup);
+    layout->addWidget(m_status);
     layout->addLayout(buttons);
 
-    m_controller.status = [this](const QString& text, int percent) {
-        m_status->setText(text);
-        m_progress->setValue(percent);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
+    m_controller.status = [this](const QString& text, int percent) { m_status->report(text, percent); };
     connect(m_fileButton, &QToolButton::clicked, this, &TFormImport::chooseFile);
     connect(m_ok, &QPushButton::clicked, this, &TFormImport::importClicked);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -64,6 +51,14 @@ TFormImport::TFormImport(QString dataRoot, IPrompter* prompter, QWidget* parent)
 
 TFormImport::~TFormImport() {
     QDir::setCurrent(m_startFolder);
+}
+
+QLabel* TFormImport::statusLabel() const {
+    return m_status->label();
+}
+
+QProgressBar* TFormImport::progressBar() const {
+    return m_status->progressBar();
 }
 
 void TFormImport::chooseFile() {

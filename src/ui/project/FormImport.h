@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include "ui/project/ArchiveRoads.h"
+#include "ui/project/StatusBox.h"
 
 class QLabel;
 class QLineEdit;
@@ -20,8 +21,8 @@ public:
 
     TImportController& controller() { return m_controller; }
     QLineEdit* fileEdit() const { return m_file; }
-    QLabel* statusLabel() const { return m_status; }
-    QProgressBar* progressBar() const { return m_progress; }
+    QLabel* statusLabel() const;
+    QProgressBar* progressBar() const;
     TImportController::Result lastResult() const { return m_result; }
 
     // The OK button: imports, then closes unless nothing was chosen.
@@ -35,8 +36,7 @@ private:
     TImportController::Result m_result = TImportController::Result::StayOpen;
     QLineEdit* m_file;
     QToolButton* m_fileButton;
-    QLabel* m_status;
-    QProgressBar* m_progress;
+    TStatusBox* m_status;
     QPushButton* m_ok;
     QPushButton* m_cancel;
 };

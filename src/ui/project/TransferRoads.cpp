@@ -234,19 +234,8 @@ bool TTransferRoads::LoadPanelFromTemplate(const QString& stem, TPanelType type)
             panel->panelSettings()->SetPropText(QStringLiteral("Panel_ID"), QString::number(id));
         }
     }
-    rebindShownPanel();
+    ReloadShownPanelFile(m_main);
     return loaded;
-}
-
-void TTransferRoads::rebindShownPanel() {
-    TPanel4726_2* shown = m_main.shownPanel();
-    if (!shown)
-        return;
-    const QString work = workFolderOf(m_main.paths().dataRoot);
-    const QString found =
-        findEntryIgnoringCase(work, panelFileStem(m_main.shownPanelId()) + QStringLiteral(".XML"));
-    if (!found.isEmpty())
-        shown->LoadFromFile(work, QFileInfo(found).fileName());
 }
 
 void TTransferRoads::DeleteTemplate() {

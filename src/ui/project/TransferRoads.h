@@ -56,7 +56,6 @@ public:
 private:
     int exec(QDialog& dialog);
     std::optional<QString> chooseDrive(bool read);
-    void rebindShownPanel();
 
     TMainController& m_main;
     QWidget* m_window;

@@ -28,6 +28,10 @@ namespace q4726 {
 
 namespace {
 
+// The contact values the common data and each panel share, in the order they are copied.
+const char* const kContactNames[] = {"Contact_Name", "Company", "Address", "City", "State",
+                                     "Postal_Code",  "Country", "Phone",   "Fax",  "E_Mail_Address"};
+
 const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
 // The panels write their files in windows-1252 whatever their language; the declaration says so. A panel
 // that one day writes its own code page would need the panel's language here instead.
@@ -168,8 +172,7 @@ void TUsbController::copyCommonToPanel(TPanel4726_2& panel) {
             QStringLiteral("Regional_Mode"),
             common->RegionSetting()->GetPropText(QStringLiteral("Regional_Mode")));
     if (panel.contact() && common->Contact()) {
-        for (const char* name : {"Contact_Name", "Company", "Address", "City", "State", "Postal_Code",
-                                 "Country", "Phone", "Fax", "E_Mail_Address"}) {
+        for (const char* name : kContactNames) {
             const QString key = QString::fromLatin1(name);
             panel.contact()->SetPropText(key, common->Contact()->GetPropText(key));
         }
@@ -193,8 +196,7 @@ void TUsbController::copyPanelToCommon(TPanel4726_2& panel) {
             QStringLiteral("Regional_Mode"),
             panel.regionSetting()->GetPropText(QStringLiteral("Regional_Mode")));
     if (panel.contact() && common->Contact()) {
-        for (const char* name : {"Contact_Name", "Company", "Address", "City", "State", "Postal_Code",
-                                 "Country", "Phone", "Fax", "E_Mail_Address"}) {
+        for (const char* name : kContactNames) {
             const QString key = QString::fromLatin1(name);
             common->Contact()->SetPropText(key, panel.contact()->GetPropText(key));
         }
@@ -354,12 +356,12 @@ void TUsbController::ReadFromDrive(const QString& drive) {
     }
 }
 
-void TUsbController::rebindShownPanel() {
-    TPanel4726_2* shown = m_main.shownPanel();
+void ReloadShownPanelFile(TMainController& main) {
+    TPanel4726_2* shown = main.shownPanel();
     if (!shown)
         return;
-    const QString work = workFolderOf(m_main.paths().dataRoot);
-    const QString stem = panelFileStem(m_main.shownPanelId());
+    const QString work = workFolderOf(main.paths().dataRoot);
+    const QString stem = panelFileStem(main.shownPanelId());
     const QString found = findEntryIgnoringCase(work, stem + QStringLiteral(".XML"));
     shown->LoadFromFile(work, found.isEmpty() ? stem + QStringLiteral(".XML") : QFileInfo(found).fileName());
 }
@@ -392,17 +394,18 @@ bool TUsbController::WriteToDrive(const QString& drive) {
     // The temporary models and a failure midway all leave the shared panel data on another file: the shown
     // panel is bound to its own file again however the road ends.
     struct Rebind {
-        TUsbController& self;
+        TMainController& main;
         bool armed = true;
         ~Rebind() {
             if (!armed)
                 return;
+            // Already unwinding from the road's own error, which is the one to show.
             try {
-                self.rebindShownPanel();
+                ReloadShownPanelFile(main);
             } catch (...) {
             }
         }
-    } rebind{*this};
+    } rebind{m_main};
     for (int i = 1; i <= project->PanelCount(); ++i) {
         QString idText;
         QString typeName;
@@ -459,7 +462,7 @@ bool TUsbController::WriteToDrive(const QString& drive) {
         }
     }
     rebind.armed = false;
-    rebindShownPanel();
+    ReloadShownPanelFile(m_main);
     TPanel4726_2* shown = m_main.shownPanel();
     // The copies on the drive carry the revision from before; only a complete copy raises it.
     if (shown && complete) {

@@ -42,6 +42,10 @@ std::optional<int> panelReportId(const QString& fileName);
 // declaration and an empty line, with an empty line at the end.
 QByteArray withDeclaration(const QByteArray& content, const QByteArray& declaration);
 
+// Every panel model reads and writes through the one shared panel data module, which holds the file loaded
+// last: after a temporary model was loaded, the shown panel is loaded from its own file again.
+void ReloadShownPanelFile(TMainController& main);
+
 // --- the two roads
 // -----------------------------------------------------------------------------------------------
 
@@ -82,7 +86,6 @@ private:
     // type of a panel database in type. False, with nothing written, when a database does not parse.
     bool copyIntoWork(const QString& source, const QString& targetName, bool database, QString* typeText);
     int entryOf(int panelId) const;
-    void rebindShownPanel();
 
     TMainController& m_main;
     TUsbHooks m_hooks;
