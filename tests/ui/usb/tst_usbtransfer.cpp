@@ -49,6 +49,7 @@ private slots:
     void damagedDatabaseLeavesWorkAlone();
     void readTakesTheCommonDataOfTheLastDatabase();
     void readWithoutTheExchangeFolderStops();
+    void readEndingInAnErrorClosesTheShownPanel();
     void writeCopiesEveryPanelFileAndRaisesTheRevision();
     void writeOnAFullDriveKeepsTheShownPanelOnItsOwnFile();
     void writeWithoutPanelFilesSaysSo();
@@ -283,6 +284,26 @@ void TestUsbTransfer::readWithoutTheExchangeFolderStops() {
     QCOMPARE(f.window.prompter.asked.size(), 1);
     QCOMPARE(f.window.prompter.asked[0].kind, TPromptKind::Error);
     QCOMPARE(f.window.prompter.asked[0].text, m_drive + QStringLiteral("/_Panelsdoes not exist."));
+}
+
+void TestUsbTransfer::readEndingInAnErrorClosesTheShownPanel() {
+    TransferFixture f;
+    QCOMPARE(start(f, {TPanelType::ptQMH_AF1}), QString());
+    QVERIFY(f.showPanel(1));
+    const QByteArray panel = fileBytes(f.work() + QStringLiteral("/PANEL01.XML"));
+    QVERIFY(writeFile(m_drive + QStringLiteral("/_Panels/Pan_DBs/Panel01.xml"), panel));
+    QVERIFY(writeFile(m_drive + QStringLiteral("/_Panels/Pan_DBs/Panel02.xml"), panel));
+    // The second database cannot take its place in Work.
+    QVERIFY(QDir().mkpath(f.work() + QStringLiteral("/PANEL02.XML")));
+    f.roads->ReadFromUsb();
+    const QStringList said = f.askedTexts();
+    QCOMPARE(said.size(), 2);
+    QVERIFY2(
+        said[1].endsWith(QStringLiteral("Erro cópia de fich.: ") + f.work() + QStringLiteral("/PANEL02.XML")),
+        qPrintable(said[1]));
+    // PANEL01.XML was replaced under the shown model: it is closed rather than left writing its old rows.
+    QVERIFY(!f.window.main().shownPanel());
+    QCOMPARE(f.window.main().shownPanelId(), 0);
 }
 
 void TestUsbTransfer::writeCopiesEveryPanelFileAndRaisesTheRevision() {
