@@ -37,9 +37,8 @@ public:
     void SaveTemplateFile(const QString& name);
     bool LoadPanelFromTemplate(const QString& stem, TPanelType type);
 
-    // --- what the rest of the window plugs in; each has a default
-    // ---------------------------------------------- Runs a modal dialog (exec()); tests answer the dialogs
-    // through it.
+    // --- what the rest of the window plugs in; each has a default ---
+    // Runs a modal dialog (exec()); tests answer the dialogs through it.
     std::function<int(QDialog& dialog)> execDialog;
     // The project-name dialog of an import that renames; default a plain text question.
     std::function<bool(QString& name)> askProjectName;
