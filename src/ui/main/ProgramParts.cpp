@@ -15,6 +15,7 @@
 #include "ui/main/MainController.h"
 #include "ui/panel/OutputGroupForm.h"
 #include "ui/panel/ZoneForm.h"
+#include "ui/project/ProjectRoads.h"
 
 namespace q4726 {
 
@@ -166,6 +167,9 @@ TMainParts programParts() {
     };
     parts.help = [](TMainController&, QWidget*) -> std::unique_ptr<IHelpViewer> {
         return std::make_unique<THelpPart>();
+    };
+    parts.projects = [](TMainController& main, QWidget* window) -> std::unique_ptr<IProjectRoads> {
+        return std::make_unique<TProjectRoads>(main, programProjectDialogs(main, window));
     };
     return parts;
 }
