@@ -37,6 +37,28 @@ QStringList xmlFiles(const QString& folder) {
 
 } // namespace
 
+QStringList changedWorkFiles(const QString& work, const QString& versionFolder) {
+    QStringList changes;
+    const QString version = QString(versionFolder).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    for (const QString& name : xmlFiles(work)) {
+        if (name == kIndexFile)
+            continue;
+        const QString copy = version.isEmpty() ? QString() : findEntryIgnoringCase(version, name);
+        if (copy.isEmpty() ||
+            QFileInfo(copy).lastModified() != QFileInfo(QDir(work).filePath(name)).lastModified())
+            changes.append(name);
+    }
+    // A panel deleted from Work is a change too: the version still has its file.
+    if (!version.isEmpty()) {
+        for (const QString& name : xmlFiles(version)) {
+            if (name.compare(kIndexFile, Qt::CaseInsensitive) != 0 &&
+                findEntryIgnoringCase(work, name).isEmpty())
+                changes.append(name);
+        }
+    }
+    return changes;
+}
+
 TProjectDialogs programProjectDialogs(TMainController& main, QWidget* window) {
     TProjectDialogs d;
     d.runManager = [window](TProjectManagerController& manager) {
@@ -175,29 +197,10 @@ void TProjectRoadsController::SaveProjectAs() {
 }
 
 QStringList TProjectRoadsController::workChanges() const {
-    QStringList changes;
     const TPropProject* index = m_main.project();
     if (!index)
-        return changes;
-    const QString work = workFolderOf(m_main.paths().dataRoot);
-    const QString version = QString(index->folder()).replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QStringList inWork = xmlFiles(work);
-    for (const QString& name : inWork) {
-        if (name == kIndexFile)
-            continue;
-        const QString copy = version.isEmpty() ? QString() : findEntryIgnoringCase(version, name);
-        if (copy.isEmpty() ||
-            QFileInfo(copy).lastModified() != QFileInfo(QDir(work).filePath(name)).lastModified())
-            changes.append(name);
-    }
-    // A panel deleted from Work is a change too; the version still has its file.
-    if (!version.isEmpty()) {
-        for (const QString& name : xmlFiles(version)) {
-            if (name.compare(kIndexFile, Qt::CaseInsensitive) != 0 &&
-                findEntryIgnoringCase(work, name).isEmpty())
-                changes.append(name);
-        }
-    }
+        return {};
+    QStringList changes = changedWorkFiles(workFolderOf(m_main.paths().dataRoot), index->folder());
     if (index->IndexChanged())
         changes.append(kIndexFile);
     return changes;

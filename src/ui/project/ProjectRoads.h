@@ -12,6 +12,11 @@ class TMainController;
 class TProjectManagerController;
 class TSaveAsController;
 
+// The *.XML files (any letter case) in which Work and the version folder differ, Project.XML left out: a
+// working file whose date differs from its copy's or that the version lacks, and a file of the version that
+// Work lacks.
+QStringList changedWorkFiles(const QString& work, const QString& versionFolder);
+
 // The dialogs the project roads open, each run modally over its controller; true when it closed with OK.
 // The program's forms unless a test gives its own.
 struct TProjectDialogs {

@@ -1,11 +1,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QProcess>
 #include <QtTest>
 
 #include "ProjectFolderFixture.h"
 #include "support/FakePrompter.h"
+#include "ui/project/FormProjectName.h"
 #include "ui/project/ProjectNames.h"
 
 using namespace q4726;
@@ -187,6 +189,37 @@ private slots:
             QCOMPARE(prompter.asked.first().text, said);
         QCOMPARE(QDir(f.projects()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
                  (QStringList{"Obra", "Velha"}));
+    }
+
+    void nameDialog_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("new") << "Obra Nova" << int(QDialog::Accepted) << false << "Obra_Nova";
+        QTest::newRow("empty") << "" << int(QDialog::Rejected) << true << "";
+        QTest::newRow("duplicate") << "obra" << int(QDialog::Rejected) << false << "obra";
+    }
+    // The dialog starts empty, stays open on an empty name and closes as cancelled on a duplicate.
+    void nameDialog() {
+        QFETCH(QString, typed);
+        QFETCH(int, result);
+        QFETCH(bool, open);
+        QFETCH(QString, name);
+        ProjectFolderFixture f;
+        QVERIFY(f.makeVersion("Obra", "01_00_00"));
+        FakePrompter prompter;
+        TFormProjectName dialog(f.root, &prompter);
+        dialog.edit()->setText("left over");
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(dialog.edit()->text().isEmpty());
+        QTest::keyClicks(dialog.edit(), typed);
+        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+        QCOMPARE(dialog.result(), result);
+        QCOMPARE(dialog.isVisible(), open);
+        QCOMPARE(dialog.name(), name);
+        QCOMPARE(QDir(f.projects()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Obra"});
     }
 
     // The old name of a renamed folder reaching the renamed folder itself (a second mount of it stands for a
