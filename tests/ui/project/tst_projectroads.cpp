@@ -2,6 +2,13 @@
 
 #include "ProjectFolderFixture.h"
 #include "main/MainWindowFixture.h"
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "ui/project/FormProject.h"
+#include "ui/project/FormProjectName.h"
 #include "ui/project/ProjectManagerController.h"
 #include "ui/project/ProjectRoads.h"
 #include "ui/project/SaveAsController.h"
@@ -280,6 +287,44 @@ private slots:
         r.w.run(10004);
         QCOMPARE(LoadProject(r.version("A", "01_00_00") + "/Project.XML")->City(), QStringLiteral("Faro"));
         QVERIFY(!r.roads->WorkChanged());
+    }
+
+    // The program's own dialogs through the menu codes: a new project is named in the name dialog the
+    // manager opens, then opened from the manager; each step acts on the modal window shown at the time.
+    void programDialogs() {
+        Roads r;
+        r.w.adjustParts = [](TMainParts& parts) { parts.projects = programParts().projects; };
+        QVERIFY2(r.start().isEmpty(), "the window did not start");
+        QStringList steps;
+        QTimer driver;
+        driver.setInterval(20);
+        connect(&driver, &QTimer::timeout, this, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* name = dynamic_cast<TFormProjectName*>(modal); name && name->isVisible()) {
+                steps << "name";
+                QTest::keyClicks(name->edit(), "Obra Nova");
+                QTest::mouseClick(name->okButton(), Qt::LeftButton);
+            } else if (auto* manager = dynamic_cast<TFormProject*>(modal); manager && manager->activated()) {
+                QTreeWidgetItem* current = manager->projectList()->currentItem();
+                if (!current)
+                    return;
+                steps << "open " + current->text(0);
+                QTest::mouseClick(manager->findChild<QPushButton*>("BitBtnOpenProject"), Qt::LeftButton);
+            }
+        });
+        driver.start();
+        // Whatever happens, no modal window outlives the test.
+        QTimer::singleShot(10000, this, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        r.w.run(10001);
+        driver.stop();
+        QCOMPARE(steps, (QStringList{"name", "open Obra_Nova"}));
+        QCOMPARE(programValues().projectName, QStringLiteral("Obra_Nova"));
+        QCOMPARE(LoadProject(r.work() + "/Project.XML")->Name(), QStringLiteral("Obra_Nova"));
+        QVERIFY(r.w.window->pnlProject->isVisible());
+        QVERIFY(r.w.main().commonData()->isActive());
     }
 
     // The archive and stick roads do nothing until their hooks are set.
