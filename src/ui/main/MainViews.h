@@ -102,6 +102,8 @@ public:
     virtual void SetRenameCheck(std::function<bool()> check) = 0;
     virtual void ShowHelpText(const QString& address) = 0;
     virtual void ShowObjectCombo(bool visible) = 0;
+    // The inspector's own help pane; an inspector without one ignores this.
+    virtual void ShowHelpPane(bool show) { (void)show; }
     // The main window's keys; true when the inspector used the key up.
     virtual bool FormKeyDown(QKeyEvent* event) = 0;
 };

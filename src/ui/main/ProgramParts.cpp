@@ -64,6 +64,10 @@ public:
         if (m_form)
             m_form->ShowObjectCombo(visible);
     }
+    void ShowHelpPane(bool show) override {
+        if (m_form)
+            m_form->ShowHelpPane(show);
+    }
     bool FormKeyDown(QKeyEvent* event) override {
         return m_form && m_form->FormKeyDown(event->key(), event->modifiers());
     }

@@ -136,7 +136,7 @@ bool TProjectRoadsController::ReloadProjectFromFolder(bool& incompatible) {
     return !incompatible;
 }
 
-void TProjectRoadsController::openTail(bool chosen, bool incompatible) {
+void TProjectRoadsController::openTail(bool chosen, bool incompatible, bool helpPane) {
     if (chosen) {
         m_main.hidePanelViewAndInspector();
         m_main.ClosePanel();
@@ -146,6 +146,8 @@ void TProjectRoadsController::openTail(bool chosen, bool incompatible) {
         if (TdmCommon* common = m_main.commonData();
             common && !common->OpenFile(workFolderOf(m_main.paths().dataRoot), QStringLiteral("Common.XML")))
             tellError(common->lastError());
+        if (IInspectorView* inspector = m_main.inspector(); inspector && helpPane)
+            inspector->ShowHelpPane(true);
         return;
     }
     if (incompatible) {
@@ -159,20 +161,20 @@ void TProjectRoadsController::openTail(bool chosen, bool incompatible) {
 void TProjectRoadsController::NewProject() {
     bool incompatible = false;
     const bool chosen = RunProjectManager(TProjectManagerController::New, incompatible);
-    openTail(chosen, incompatible);
+    openTail(chosen, incompatible, false);
 }
 
 void TProjectRoadsController::OpenProject() {
     // The open project keeps its name until it is really closed: a cancelled manager leaves it open.
     bool incompatible = false;
     const bool chosen = RunProjectManager(TProjectManagerController::Open, incompatible);
-    openTail(chosen, incompatible);
+    openTail(chosen, incompatible, true);
 }
 
 void TProjectRoadsController::DeleteProject() {
     bool incompatible = false;
     const bool chosen = RunProjectManager(TProjectManagerController::Delete, incompatible);
-    openTail(chosen, incompatible);
+    openTail(chosen, incompatible, true);
 }
 
 void TProjectRoadsController::SaveProjectAs() {

@@ -58,7 +58,9 @@ public:
 
 private:
     void setCurrentProjectName(const QString& name);
-    void openTail(bool chosen, bool incompatible);
+    // What follows a manager run: the project shown (with the inspector's help pane when opened), or the
+    // other edition's project refused.
+    void openTail(bool chosen, bool incompatible, bool helpPane);
     void tellError(const QString& text);
 
     TMainController& m_main;

@@ -140,6 +140,9 @@ public:
     void ShowHelpText(const QString& address) override {
         m_trail << QStringLiteral("inspector.ShowHelpText %1").arg(address);
     }
+    void ShowHelpPane(bool show) override {
+        m_trail << QStringLiteral("inspector.ShowHelpPane %1").arg(int(show));
+    }
     void ShowObjectCombo(bool visible) override {
         m_trail << QStringLiteral("inspector.ShowObjectCombo %1").arg(int(visible));
     }

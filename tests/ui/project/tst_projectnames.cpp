@@ -1,8 +1,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QProcess>
+#include <QPushButton>
 #include <QtTest>
 
 #include "ProjectFolderFixture.h"

@@ -185,6 +185,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(r.work() + "/PANEL01.XML"));
         QVERIFY(r.w.window->pnlProject->isVisible());
         QVERIFY(r.w.main().commonData()->isActive());
+        QCOMPARE(r.w.trail().count("inspector.ShowHelpPane 1"), 2);
     }
 
     // A cancelled manager leaves the open project open under its name.
@@ -237,6 +238,7 @@ private slots:
         QCOMPARE(LoadProject(r.work() + "/Project.XML")->Name(), QStringLiteral("Nova"));
         QVERIFY(r.w.main().commonData()->isActive());
         QVERIFY(r.w.trail().contains("tree.LoadProjectTree Nova"));
+        QVERIFY(!r.w.trail().contains("inspector.ShowHelpPane 1"));
         QVERIFY(!r.roads->WorkChanged());
     }
 
