@@ -118,7 +118,7 @@ bool TSaveAsController::Accept() {
     try {
         // The copy lands under a hidden name and becomes the version only once complete.
         saveWorkToVersion(workFolderOf(m_dataRoot), checkVersionFolder(m_dataRoot, folder),
-                          defaultFileCopier());
+                          defaultFileCopier(), AfterSaveStep);
     } catch (const Error& e) {
         return undo(e.message());
     }

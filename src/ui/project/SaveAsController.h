@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "model/project/ProjectIndexFolders.h"
+
 namespace q4726 {
 
 class IPrompter;
@@ -41,6 +43,9 @@ public:
     // OK: true when Work was saved as the new version and the index points at it. False keeps the dialog
     // open with the message shown, and then nothing has changed: not Work, nor the index, nor its folder.
     bool Accept();
+
+    // Called after each step of the copy into the new version; lets a test stop the save at any of them.
+    SaveStepHook AfterSaveStep;
 
 private:
     void tell(const QString& text);

@@ -1,7 +1,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
+#include <csignal>
 
 #include "ProjectFolderFixture.h"
 #include "model/project/ProjectIndex.h"
@@ -9,6 +11,7 @@
 #include "support/TmpfsMount.h"
 #include "ui/controls/MySpin.h"
 #include "ui/project/FormSaveAs.h"
+#include "ui/project/ProjectNames.h"
 #include "ui/project/SaveAsController.h"
 
 using namespace q4726;
@@ -29,6 +32,27 @@ struct OpenProject {
     TPropProject index;
     bool ok = true;
 };
+
+const char kKilledSaveAs[] = "--killed-save-as";
+
+// The child: saves Work of the data root's open project "Obra" as version 02_00_00 and kills itself with
+// SIGKILL right after the given step, so nothing of the save runs on.
+int saveAsUntilKilled(const QString& root, int step) {
+    TPropProject index;
+    index.setProgramFolder(root);
+    index.setFolder(root + "Projects/Obra/01_00_00");
+    if (!index.OpenIndex(root + "Work/Project.XML"))
+        return 2;
+    TSaveAsController c(root, index, nullptr);
+    c.SetProjectName("Obra");
+    c.setMajor(2);
+    c.AfterSaveStep = [step](SaveStep done) {
+        if (int(done) == step)
+            std::raise(SIGKILL);
+    };
+    c.Accept();
+    return 3;
+}
 
 QString spinTexts(const TFormSaveAs& form) {
     return form.majorSpin()->text() + "_" + form.minorSpin()->text() + "_" + form.buildSpin()->text();
@@ -222,6 +246,50 @@ private slots:
         QCOMPARE(f.contents(f.version("Obra", "02_00_00")).value("PANEL01.XML"), work.value("PANEL01.XML"));
     }
 
+    void killedSaveAs_data() {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("staging created") << int(SaveStep::StagingCreated) << false;
+        QTest::newRow("first file copied") << int(SaveStep::FileCopied) << false;
+        QTest::newRow("staging complete") << int(SaveStep::StagingComplete) << true;
+        QTest::newRow("version in place") << int(SaveStep::VersionReplaced) << true;
+    }
+    // A save as killed midway leaves either no new version or a whole one: the manager lists no partial
+    // version, the old one is untouched, and the next save as goes through.
+    void killedSaveAs() {
+        QFETCH(int, step);
+        QFETCH(bool, saved);
+        ProjectFolderFixture f;
+        OpenProject p(f, "Obra", {"01_00_00"});
+        QVERIFY(p.ok);
+        QVERIFY(writeAll(f.work() + "/PANEL01.XML", "novo"));
+        const auto old = f.contents(f.version("Obra", "01_00_00"));
+        const auto work = f.contents(f.work());
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {kKilledSaveAs, f.root, QString::number(step)});
+        QVERIFY2(child.waitForFinished(60000), "the saving child did not end");
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+        const QStringList expected = saved ? QStringList{"02_00_00", "01_00_00"} : QStringList{"01_00_00"};
+        QCOMPARE(versionFoldersOf(f.project("Obra")), expected);
+        QCOMPARE(f.contents(f.version("Obra", "01_00_00")), old);
+        QCOMPARE(f.contents(f.work()), work);
+        if (saved) {
+            QCOMPARE(f.contents(f.version("Obra", "02_00_00")).value("PANEL01.XML"), QByteArray("novo"));
+            return;
+        }
+        FakePrompter prompter;
+        TSaveAsController c(f.root, p.index, &prompter);
+        c.SetProjectName("Obra");
+        QCOMPARE(c.version(), QStringLiteral("01_00_00"));
+        c.setMajor(2);
+        QVERIFY2(c.Accept(), qPrintable(prompter.asked.value(0).text));
+        QCOMPARE(f.contents(f.version("Obra", "02_00_00")).value("PANEL01.XML"), QByteArray("novo"));
+        QCOMPARE(QDir(f.project("Obra")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{"01_00_00", "02_00_00"}));
+    }
+
     void memoCapped() {
         ProjectFolderFixture f;
         OpenProject p(f, "Obra", {"01_00_00"});
@@ -235,5 +303,11 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSaveAs)
+int main(int argc, char** argv) {
+    if (argc == 4 && qstrcmp(argv[1], kKilledSaveAs) == 0)
+        return saveAsUntilKilled(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+    QApplication app(argc, argv);
+    TestSaveAs test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_saveas.moc"
