@@ -111,6 +111,8 @@ bool TPropProject::OpenIndex(const QString& fileName) {
         const QFileInfo given(fileName);
         m_project = LoadProject(pathIgnoringCase(given.path(), given.fileName()));
         m_projectOpened = TBoolean::bTrue;
+        m_indexChanged = false;
+        m_indexUnsaved = false;
     } catch (const Error& e) {
         m_project.reset();
         m_projectOpened = TBoolean::bFalse;
@@ -127,6 +129,7 @@ bool TPropProject::SaveIndex() {
         return true;
     try {
         m_project->SaveToFile(m_project->FileName());
+        m_indexUnsaved = false;
         return true;
     } catch (const Error& e) {
         m_fileError = e.message();
@@ -157,7 +160,10 @@ bool TPropProject::SetIndexAttr(const QString& propName, const QString& text) {
     const QString attribute = indexAttributeOf(propName);
     if (!m_project || attribute.isEmpty())
         return false;
+    if (m_project->GetAttribute(attribute) == text && m_project->HasAttribute(attribute))
+        return true;
     m_project->SetAttribute(attribute, text);
+    markChanged();
     return true;
 }
 
@@ -170,6 +176,8 @@ IXMLPanel* TPropProject::entry(int index0) const {
 }
 
 bool TPropProject::saveOrFail() {
+    // Saved into Work only: the version folder still holds the index without this change.
+    markChanged();
     if (SaveIndex())
         return true;
     if (m_fileError.isEmpty())
@@ -314,6 +322,7 @@ bool TPropProject::SwapPanels(int indexA, int indexB) {
         a->SetAttribute(name, b->GetAttribute(name));
         b->SetAttribute(name, first);
     }
+    markChanged();
     return true;
 }
 
@@ -342,6 +351,7 @@ bool TPropProject::SetPanelName(int index, const QString& text) {
     if (!panel)
         return false;
     panel->SetPanelName(text);
+    markChanged();
     return true;
 }
 
@@ -351,6 +361,7 @@ bool TPropProject::SetPanelId(int index, const QString& text) {
     if (!panel || id == 0 || IsPanelIdUsed(id, index))
         return false;
     panel->SetPanel_ID(QString::number(id));
+    markChanged();
     return true;
 }
 
@@ -359,6 +370,7 @@ bool TPropProject::SetPanelType(int index, const QString& typeName) {
     if (!panel)
         return false;
     panel->SetPanelType(typeName.mid(2));
+    markChanged();
     return true;
 }
 
@@ -393,8 +405,12 @@ bool TPropProject::OpenToWork() {
 
 bool TPropProject::SaveFromWork() {
     m_fileError.clear();
+    // Settings edited in the inspector and reordered panels live only in the loaded document so far.
+    if (m_indexUnsaved && !SaveIndex())
+        return false;
     try {
         saveWorkToVersion(workFolder(), checkVersionFolder(programFolder(), m_folder), m_copier);
+        m_indexChanged = false;
         return true;
     } catch (const Error& e) {
         m_fileError = e.message();

@@ -62,6 +62,11 @@ public:
     bool OpenIndex(const QString& fileName);
     // Saves to the file it was loaded from; True also when that file is gone (nothing is written then).
     bool SaveIndex();
+    // Whether the settings or panel entries changed since the index was opened or the version last saved
+    // from Work (a save into Work alone does not count: the version folder still holds the old index).
+    bool IndexChanged() const { return m_indexChanged; }
+    // After a save of the index that belongs to opening it, which is no change of the user's.
+    void MarkIndexSaved() { m_indexChanged = false; }
     bool RenameIndex(const QString& fileName);
     // A setting name of the project table; any other name leaves text unchanged.
     void GetIndexAttr(const QString& propName, QString& text) const;
@@ -112,7 +117,7 @@ public:
     // no version folder below Projects or holds no Project.XML; False after a failed copy.
     bool OpenToWork();
     // Replaces the version folder's files with those of Work; the old version stays whole unless every file
-    // was copied. False on any failure.
+    // was copied. An index changed since its last save into Work is saved there first. False on any failure.
     bool SaveFromWork();
 
     void WriteValue(const QString& propName) override;
@@ -121,12 +126,16 @@ public:
 private:
     IXMLPanel* entry(int index0) const;
     bool saveOrFail();
+    void markChanged() { m_indexChanged = m_indexUnsaved = true; }
     bool deleteFilesOf(int panelId);
 
     QString m_version;
     QString m_changes;
     QString m_folder;
     TBoolean m_projectOpened = TBoolean::bFalse;
+    // Changed since the version was opened or saved; changed since the index was saved into Work.
+    bool m_indexChanged = false;
+    bool m_indexUnsaved = false;
     std::unique_ptr<IXMLProject> m_project;
     QString m_programFolder;
     QString m_fileError;

@@ -92,6 +92,11 @@ void TMainController::showNothingAndHideInspector() {
     m_shell.setInspectorVisible(false);
 }
 
+void TMainController::hidePanelViewAndInspector() {
+    m_shell.setPanelViewVisible(false);
+    showNothingAndHideInspector();
+}
+
 void TMainController::closePanelAndForget() {
     ClosePanel();
     m_shownPanelId = 0;

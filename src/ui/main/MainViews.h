@@ -47,6 +47,12 @@ public:
     virtual int GetCurrentPanelPosition() = 0;
     // Rebuilds the current panel's output and loop nodes.
     virtual void RefreshPanelChildren() = 0;
+    // Builds the tree of the project in Work; false for a project of the other edition. A tree that shows
+    // nothing of its own accepts every project.
+    virtual bool LoadProjectTree(const QString& projectName) {
+        (void)projectName;
+        return true;
+    }
     // The add-panel item of the tree's popup menu, which the brand's items are copied into, and the handler
     // that adds a panel of the type in an item's tag.
     virtual QMenu* PopupAddPanel() = 0;
@@ -96,6 +102,8 @@ public:
     virtual void SetRenameCheck(std::function<bool()> check) = 0;
     virtual void ShowHelpText(const QString& address) = 0;
     virtual void ShowObjectCombo(bool visible) = 0;
+    // The inspector's own help pane; an inspector without one ignores this.
+    virtual void ShowHelpPane(bool show) { (void)show; }
     // The main window's keys; true when the inspector used the key up.
     virtual bool FormKeyDown(QKeyEvent* event) = 0;
 };

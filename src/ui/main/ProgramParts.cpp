@@ -15,6 +15,7 @@
 #include "ui/main/MainController.h"
 #include "ui/panel/OutputGroupForm.h"
 #include "ui/panel/ZoneForm.h"
+#include "ui/project/ProjectRoads.h"
 
 namespace q4726 {
 
@@ -62,6 +63,10 @@ public:
     void ShowObjectCombo(bool visible) override {
         if (m_form)
             m_form->ShowObjectCombo(visible);
+    }
+    void ShowHelpPane(bool show) override {
+        if (m_form)
+            m_form->ShowHelpPane(show);
     }
     bool FormKeyDown(QKeyEvent* event) override {
         return m_form && m_form->FormKeyDown(event->key(), event->modifiers());
@@ -166,6 +171,9 @@ TMainParts programParts() {
     };
     parts.help = [](TMainController&, QWidget*) -> std::unique_ptr<IHelpViewer> {
         return std::make_unique<THelpPart>();
+    };
+    parts.projects = [](TMainController& main, QWidget* window) -> std::unique_ptr<IProjectRoads> {
+        return std::make_unique<TProjectRoads>(main, programProjectDialogs(main, window));
     };
     return parts;
 }

@@ -50,8 +50,14 @@ public:
     void SaveAsTemplate() override { m_trail << QStringLiteral("tree.SaveAsTemplate"); }
     void CreateFromTemplate() override { m_trail << QStringLiteral("tree.CreateFromTemplate"); }
     void DeleteTemplate() override { m_trail << QStringLiteral("tree.DeleteTemplate"); }
+    bool LoadProjectTree(const QString& projectName) override {
+        m_trail << QStringLiteral("tree.LoadProjectTree ") + projectName;
+        return acceptsProjects;
+    }
 
     TViewHooks hooks;
+    // False: every project is of the other edition.
+    bool acceptsProjects = true;
     int edition = -1;
     // The selected panel node's position; -1 for none.
     int position = -1;
@@ -133,6 +139,9 @@ public:
     void SetRenameCheck(std::function<bool()> check) override { renameCheck = std::move(check); }
     void ShowHelpText(const QString& address) override {
         m_trail << QStringLiteral("inspector.ShowHelpText %1").arg(address);
+    }
+    void ShowHelpPane(bool show) override {
+        m_trail << QStringLiteral("inspector.ShowHelpPane %1").arg(int(show));
     }
     void ShowObjectCombo(bool visible) override {
         m_trail << QStringLiteral("inspector.ShowObjectCombo %1").arg(int(visible));

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include "FakeMainParts.h"
@@ -67,6 +68,8 @@ public:
             p.forms = built.forms;
             p.help = built.help;
         }
+        if (adjustParts)
+            adjustParts(p);
         return p;
     }
 
@@ -116,6 +119,8 @@ public:
     IPrompter* customPrompter = nullptr;
     // Set before the start: the program's inspector, forms and help viewer instead of fakes.
     bool builtParts = false;
+    // Set before the start: changes the parts the window is built with (a real part in place of a fake).
+    std::function<void(TMainParts&)> adjustParts;
     FakeParts fakes;
     std::unique_ptr<TForm4726> window;
 
