@@ -16,6 +16,8 @@
 #include "ui/panel/OutputGroupForm.h"
 #include "ui/panel/ZoneForm.h"
 #include "ui/project/ProjectRoads.h"
+#include "ui/project/TransferRoads.h"
+#include "ui/usb/UsbRoads.h"
 
 namespace q4726 {
 
@@ -159,6 +161,36 @@ private:
     QWidget* m_window;
 };
 
+// The project roads with the archive, USB and template roads behind their hooks.
+class TProjectsPart : public TProjectRoads {
+public:
+    TProjectsPart(TMainController& main, QWidget* window, TProjectDialogs dialogs)
+        : TProjectRoads(main, dialogs), m_transfer(main, window) {
+        OnImportArchive = [this] { m_transfer.ImportArchive(); };
+        OnExportArchive = [this] { m_transfer.ExportArchive(); };
+        OnReadFromUsb = [this] { m_transfer.ReadFromUsb(); };
+        OnWriteToUsb = [this] { m_transfer.WriteToUsb(); };
+        if (dialogs.askProjectName) {
+            m_transfer.askProjectName = [ask = dialogs.askProjectName](QString& name) {
+                const QString chosen = ask(name);
+                if (chosen.isEmpty())
+                    return false;
+                name = chosen;
+                return true;
+            };
+        }
+        m_transfer.usbHooks().closeProject = [this] { CloseProject(false); };
+        m_transfer.usbHooks().reloadTree = [this, &main] {
+            return !main.tree() || main.tree()->LoadProjectTree(roads().currentProjectName());
+        };
+    }
+
+    TTransferRoads& transfer() { return m_transfer; }
+
+private:
+    TTransferRoads m_transfer;
+};
+
 } // namespace
 
 TMainParts programParts() {
@@ -173,7 +205,7 @@ TMainParts programParts() {
         return std::make_unique<THelpPart>();
     };
     parts.projects = [](TMainController& main, QWidget* window) -> std::unique_ptr<IProjectRoads> {
-        return std::make_unique<TProjectRoads>(main, programProjectDialogs(main, window));
+        return std::make_unique<TProjectsPart>(main, window, programProjectDialogs(main, window));
     };
     return parts;
 }
