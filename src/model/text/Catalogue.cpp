@@ -552,6 +552,28 @@ constexpr const char* kTexts[] = {
     "Permitidos apenas 17 operadores!",
     "&Adic. Util.",
     "&Apagar Utiliz.",
+    // device configuration form
+    "Nenhuma BD do loop %d",
+    "Protocolo de loop inválido",
+    "Selec. primeiro um tipo de dispositivo",
+    "Seleccione o endereço do dispositivo clicando numa linha",
+    "O endereço do disp. %d já está em utilização",
+    "Total Disp.:",
+    "Detectores: ",
+    "Módulos: ",
+    "Disp. ",
+    "Loop #",
+    "Classe",
+    "Classe A",
+    "Classe B",
+    "Quantidade",
+    "Configuração de dispositivos",
+    "&Adic. disp",
+    "A&lterar endereço",
+    "A&pagar selecção",
+    "C&opia",
+    "&Colar",
+    "&Selec. todos",
 };
 
 } // namespace
