@@ -4,6 +4,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QtTest>
@@ -12,7 +14,9 @@
 #include "PanelFormFixture.h"
 #include "model/devices/DeviceTypes.h"
 #include "platform/RowStore.h"
+#include "support/TmpfsMount.h"
 #include "ui/inspector/ObjectInspectorForm.h"
+#include "ui/inspector/PropEditor.h"
 #include "ui/panel/ConfigDeviceForm.h"
 
 using namespace q4726;
@@ -140,6 +144,12 @@ private slots:
 
     void oneWritePerAction_data();
     void oneWritePerAction();
+    void fullDiskTellsOnceAndKeepsTheAdd();
+
+    void descriptionEditedInTheGrid();
+    void keyboardCopyPaste();
+    void helpContexts_data();
+    void helpContexts();
 
     void loopClass();
     void missingLoopAndBadEdition_data();
@@ -812,6 +822,107 @@ void TestConfigDevice::oneWritePerAction() {
     }
     QCOMPARE(counter.writes, 1);
     QCOMPARE(fileBytes(fx), fileBytes(ref));
+}
+
+void TestConfigDevice::fullDiskTellsOnceAndKeepsTheAdd() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString disk = dir.path() + QStringLiteral("/disk");
+    QVERIFY(QDir().mkpath(disk));
+    TmpfsMount mount(disk, 2 * 1024 * 1024);
+    if (!mount.isMounted())
+        QFAIL(qPrintable(QStringLiteral("a full disk is needed: ") + mount.error()));
+    PanelFormFixture fx;
+    QVERIFY(fx.create(typeOf(0), disk));
+    Controller c(fx.panel(), 1, 0, &fx.prompter);
+    QVERIFY(c.open());
+    const QByteArray before = fileBytes(fx);
+    QVERIFY2(mount.fill(), qPrintable(mount.error()));
+
+    c.addDevices(1, 11, true, 128);
+    // One action, one failed write, one message; the file is as it was.
+    QCOMPARE(fx.prompter.asked.size(), 1);
+    QCOMPARE(fileBytes(fx), before);
+    // The devices are kept, and the next write once there is room carries them.
+    QCOMPARE(fx.panel().GetModuleCount(1), 128);
+    QVERIFY(mount.release());
+    c.setLoopClass(1);
+    const QMap<int, QString> disk128 = devicesOnDisk(fx);
+    QCOMPARE(disk128.size(), 128);
+    QCOMPARE(disk128.value(128), QStringLiteral("xm4I4O"));
+}
+
+// --- grid editing and keys ---------------------------------------------------------------------------------
+
+void TestConfigDevice::descriptionEditedInTheGrid() {
+    PanelFormFixture fx;
+    QVERIFY(fx.create(typeOf(1)));
+    fx.panel().AddDetector(1, 3, 1);
+    auto form = shownForm(fx, 1);
+    QVERIFY(form);
+    clickRow(*form, 2, Qt::NoModifier, Controller::cDescription);
+    TPropStringEditor* editor = form->textEditor();
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->Target(), static_cast<TPropBase*>(fx.panel().FindDetector(1, 3)));
+    QCOMPARE(editor->PropName(), QStringLiteral("Description"));
+    // Placed over its cell.
+    DeviceGridView* view = form->grid(1);
+    const QRect cell = view->visualRect(view->model()->index(2, Controller::cDescription));
+    QVERIFY(qAbs(editor->geometry().left() - view->viewport()->mapTo(form.get(), cell.topLeft()).x()) <= 3);
+    QTest::keyClicks(editor, QStringLiteral("Entrada"));
+    // The row follows the typing.
+    QCOMPARE(form->controller().gridModel(1).cell(2, Controller::cDescription), QStringLiteral("Entrada"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(fx.deviceOnDisk(1, 3, QStringLiteral("Description")), QStringLiteral("Entrada"));
+    // Enter in the description column goes down a row.
+    QCOMPARE(form->controller().currentAddress(), 4);
+    QVERIFY(!editor->isVisible());
+    // Scrolling hides the editor.
+    clickRow(*form, 2, Qt::NoModifier, Controller::cDescription);
+    QVERIFY(editor->isVisible());
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    QVERIFY(!editor->isVisible());
+}
+
+void TestConfigDevice::keyboardCopyPaste() {
+    PanelFormFixture fx;
+    QVERIFY(fx.create(typeOf(1)));
+    fx.panel().AddModule(1, 128, int(TModuleTypeWOD::qmMCP));
+    auto form = shownForm(fx, 1);
+    QVERIFY(form);
+    form->gridTabs()->setCurrentIndex(1);
+    clickRow(*form, 0);
+    QTest::keyClick(form->grid(2), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(form->grid(2), Qt::Key_Down);
+    QTest::keyClick(form->grid(2), Qt::Key_Down);
+    QCOMPARE(form->controller().currentAddress(), 130);
+    QTest::keyClick(form->grid(2), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(devicesOnDisk(fx),
+             (QMap<int, QString>{{128, QStringLiteral("qmMCP")}, {130, QStringLiteral("qmMCP")}}));
+}
+
+void TestConfigDevice::helpContexts_data() {
+    QTest::addColumn<int>("edition");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("context");
+    QTest::newRow("brenlox") << 0 << 0 << 10;
+    QTest::newRow("dalvor detectors") << 1 << 0 << 10;
+    QTest::newRow("dalvor modules") << 1 << 1 << 20;
+}
+
+void TestConfigDevice::helpContexts() {
+    QFETCH(int, edition);
+    QFETCH(int, tab);
+    QFETCH(int, context);
+    PanelFormFixture fx;
+    QVERIFY(fx.create(typeOf(edition)));
+    auto form = shownForm(fx, edition);
+    QVERIFY(form);
+    form->gridTabs()->setCurrentIndex(tab);
+    QSignalSpy spy(form.get(), &TFormConfigDevice::helpRequested);
+    form->findChild<QPushButton*>(QStringLiteral("btbnHelp"))->click();
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.at(0).at(0).toInt(), context);
 }
 
 // --- opening -----------------------------------------------------------------------------------------------

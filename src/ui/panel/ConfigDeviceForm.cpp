@@ -405,6 +405,7 @@ void TFormConfigDevice::build() {
     m_textEditor->setObjectName(QStringLiteral("gridTextEditor"));
     m_textEditor->setFocusPolicy(Qt::ClickFocus);
     m_textEditor->hide();
+    m_textEditor->installEventFilter(this);
     for (TPropEditor* editor :
          {static_cast<TPropEditor*>(m_typeEditor), static_cast<TPropEditor*>(m_textEditor)}) {
         editor->OnPrevRow = [this](QWidget*) {
@@ -655,6 +656,24 @@ bool TFormConfigDevice::gridKey(QKeyEvent* event) {
         }
     });
     return used;
+}
+
+bool TFormConfigDevice::eventFilter(QObject* watched, QEvent* event) {
+    // The form previews the editor's keys: Enter in the description column writes and goes down a row.
+    if (watched == m_textEditor && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            guarded([this] {
+                const int row = currentGrid()->currentIndex().row();
+                hideEditors();
+                currentGrid()->setFocus();
+                if (row + 1 < m_controller.currentModel().rowCount())
+                    moveToRow(row + 1, m_column);
+            });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFormConfigDevice::keyReleaseEvent(QKeyEvent* event) {
