@@ -255,12 +255,14 @@ bool TConfigDeviceController::addDevices(int start, int listIndex, bool module, 
         return false;
     }
     batch([&] {
-        for (int a = start; a < start + n; ++a) {
+        for (int a = start; a < start + n; ++a)
             addOne(!module, a, type);
-            if (module && n > 1)
-                if (TPropDevice* device = m_panel.FindModule(m_loop, a))
-                    device->SetReadOnly(kDeviceType);
-        }
+        // The objects by index: a lookup by address would fetch and restrict each module again.
+        if (module && n > 1)
+            for (int k = 1; k <= m_panel.GetModuleCount(m_loop); ++k)
+                if (TPropDevice* device = m_panel.GetModuleByIndex(m_loop, k))
+                    if (device->Address() >= start && device->Address() < start + n)
+                        device->SetReadOnly(kDeviceType);
         return true;
     });
     m_current = start;
