@@ -150,6 +150,8 @@ private slots:
     void keyboardCopyPaste();
     void helpContexts_data();
     void helpContexts();
+    void modelHelpPages();
+    void closingDetachesHandlers();
 
     void loopClass();
     void missingLoopAndBadEdition_data();
@@ -923,6 +925,50 @@ void TestConfigDevice::helpContexts() {
     form->findChild<QPushButton*>(QStringLiteral("btbnHelp"))->click();
     QCOMPARE(spy.size(), 1);
     QCOMPARE(spy.at(0).at(0).toInt(), context);
+}
+
+void TestConfigDevice::modelHelpPages() {
+    PanelFormFixture fx;
+    QVERIFY(fx.create(typeOf(0)));
+    fx.panel().AddModule(1, 1, int(TModuleTypeBRX::xm2I1O));
+    auto form = shownForm(fx, 0);
+    QVERIFY(form);
+    form->setHelpBase(QStringLiteral("its:/p/EN_US_Brx"));
+    QSignalSpy spy(form.get(), &TFormConfigDevice::modelHelpShown);
+    QListWidget* list = form->modelList(1);
+    const auto clickItem = [&](int row) {
+        list->scrollToItem(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
+    };
+    // No channel page shown: no page.
+    clickItem(11);
+    QCOMPARE(spy.size(), 0);
+    clickRow(*form, 0);
+    QVERIFY(form->propertyTabs()->currentIndex() > 0);
+    clickItem(11);
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("its:/p/EN_US_BrxDevice\\Device_Model_4I4O.HTM"));
+}
+
+void TestConfigDevice::closingDetachesHandlers() {
+    PanelFormFixture fx;
+    QVERIFY(fx.create(typeOf(1)));
+    fx.panel().AddDetector(1, 1, 0);
+    fx.panel().AddModule(1, 128, 0);
+    TPropDevice* detector = fx.panel().FindDetector(1, 1);
+    {
+        auto form = shownForm(fx, 1);
+        QVERIFY(form);
+        clickRow(*form, 0, Qt::NoModifier, Controller::cDescription);
+        QVERIFY(detector->OnValidate);
+        QVERIFY(detector->OnEditing);
+        form->close();
+    }
+    QVERIFY(!detector->OnValidate);
+    QVERIFY(!detector->OnEditing);
+    // A write after the form went calls nothing of it.
+    QVERIFY(fx.set(detector, QStringLiteral("Description"), QStringLiteral("depois")));
 }
 
 // --- opening -----------------------------------------------------------------------------------------------

@@ -151,6 +151,8 @@ public:
             return;
         QObject::connect(form.get(), &TFormConfigDevice::helpRequested, &m_main,
                          [this](int) { m_main.OpenHelp(); });
+        form->setHelpBase(QStringLiteral("its:") + m_main.paths().programFolder + m_main.languagePrefix() +
+                          m_main.helpTopicPrefix());
         StyleComponents(form.get());
         m_deviceForm = form.get();
         struct Clear {

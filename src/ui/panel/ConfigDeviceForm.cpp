@@ -285,12 +285,19 @@ QWidget* TFormConfigDevice::buildGridPage(int g) {
             currentGrid()->setCurrentIndex(m_controller.currentModel().index(row, 1));
         });
     });
-    connect(list, &QListWidget::itemClicked, this, [this, list](QListWidgetItem* item) {
+    connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         hideEditors();
-        emit modelHelpRequested(QStringLiteral("Device\\Device_Model_") +
+        // Edition 0 shows model pages only on a channel page, in that page's inspector.
+        if (m_controller.edition() == 0 && m_propertyTabs->currentIndex() <= 0)
+            return;
+        TFormObjectInspector* inspector = activeInspector();
+        if (!inspector)
+            return;
+        const QString address = m_helpBase + QStringLiteral("Device\\Device_Model_") +
                                 item->text().replace(QLatin1Char(' '), QLatin1Char('_')) +
-                                QStringLiteral(".HTM"));
-        Q_UNUSED(list);
+                                QStringLiteral(".HTM");
+        guarded([&] { inspector->ShowHelpText(address); });
+        emit modelHelpShown(address);
     });
     return page;
 }

@@ -102,14 +102,17 @@ public:
     // The idle refresh of the active inspector's rows; errors are ignored.
     void RefreshInspector();
 
+    // What a model's help topic is appended to: "its:", the program folder, the language and help prefixes.
+    void setHelpBase(const QString& base) { m_helpBase = base; }
+
     // The form's buttons.
     void addDevice();
     void changeAddress();
 
 signals:
     void helpRequested(int context);
-    // A model list entry was clicked: the help page of that model.
-    void modelHelpRequested(const QString& topic);
+    // A model list entry was clicked: the help page of that model, shown in the active inspector's pane.
+    void modelHelpShown(const QString& address);
 
 protected:
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -143,6 +146,7 @@ private:
     QButtonGroup* m_loopClass = nullptr;
     TPropEnumEditor* m_typeEditor = nullptr;
     TPropStringEditor* m_textEditor = nullptr;
+    QString m_helpBase;
     int m_column = 1;
     bool m_settingPages = false;
 };
