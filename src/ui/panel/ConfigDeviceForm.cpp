@@ -216,6 +216,8 @@ TFormConfigDevice::~TFormConfigDevice() {
             inspector->SetObject(nullptr);
     });
     m_controller.close();
+    // The views go before the controller whose models they show.
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
 QWidget* TFormConfigDevice::buildGridPage(int g) {
