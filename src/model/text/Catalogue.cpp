@@ -645,6 +645,28 @@ constexpr const char* kTexts[] = {
     "Descrição das alterações:",
     "A versão já existe, por favor escolha outro número de versão",
     "Este projecto é imcompatível com a aplicação actual",
+    // device configuration form
+    "Nenhuma BD do loop %d",
+    "Protocolo de loop inválido",
+    "Selec. primeiro um tipo de dispositivo",
+    "Seleccione o endereço do dispositivo clicando numa linha",
+    "O endereço do disp. %d já está em utilização",
+    "Total Disp.:",
+    "Detectores: ",
+    "Módulos: ",
+    "Disp. ",
+    "Loop #",
+    "Classe",
+    "Classe A",
+    "Classe B",
+    "Quantidade",
+    "Configuração de dispositivos",
+    "&Adic. disp",
+    "A&lterar endereço",
+    "A&pagar selecção",
+    "C&opia",
+    "&Colar",
+    "&Selec. todos",
 };
 
 } // namespace

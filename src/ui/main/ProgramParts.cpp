@@ -13,6 +13,7 @@
 #include "ui/help/HelpBrowser.h"
 #include "ui/inspector/ObjectInspectorForm.h"
 #include "ui/main/MainController.h"
+#include "ui/panel/ConfigDeviceForm.h"
 #include "ui/panel/OutputGroupForm.h"
 #include "ui/panel/ZoneForm.h"
 #include "ui/project/ProjectRoads.h"
@@ -150,15 +151,35 @@ public:
         form->exec();
     }
 
-    // The device configuration form is not built: a loop opens nothing.
-    void ConfigureLoop(int, TPanel4726_2&, int, int) override {}
-    void RefreshDeviceInspector() override {}
+    void ConfigureLoop(int edition, TPanel4726_2& panel, int, int loop) override {
+        auto form = std::make_unique<TFormConfigDevice>(panel, loop, edition, m_main.prompter(), m_window);
+        // The form said why already; a dialog that cannot work is never entered.
+        if (!form->isUsable())
+            return;
+        QObject::connect(form.get(), &TFormConfigDevice::helpRequested, &m_main,
+                         [this](int) { m_main.OpenHelp(); });
+        form->setHelpBase(QStringLiteral("its:") + m_main.paths().programFolder + m_main.languagePrefix() +
+                          m_main.helpTopicPrefix());
+        StyleComponents(form.get());
+        m_deviceForm = form.get();
+        struct Clear {
+            QPointer<TFormConfigDevice>& ref;
+            ~Clear() { ref = nullptr; }
+        } clear{m_deviceForm};
+        form->exec();
+    }
+    void RefreshDeviceInspector() override {
+        if (m_deviceForm)
+            m_deviceForm->RefreshInspector();
+    }
 
     void ShowAbout() override { q4726::ShowAbout(m_window); }
 
 private:
     TMainController& m_main;
     QWidget* m_window;
+    // The open device form, which the idle handler refreshes.
+    QPointer<TFormConfigDevice> m_deviceForm;
 };
 
 // The project roads with the archive, USB and template roads behind their hooks.

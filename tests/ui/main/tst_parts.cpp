@@ -21,6 +21,7 @@
 #include "ui/inspector/PropEditor.h"
 #include "ui/inspector/PropertyRowsModel.h"
 #include "ui/main/CommandCodes.h"
+#include "ui/panel/ConfigDeviceForm.h"
 #include "ui/panel/OutputGroupForm.h"
 #include "ui/panel/ZoneForm.h"
 
@@ -69,6 +70,10 @@ public:
             if (auto* group = dynamic_cast<TOutputGroupFormBase*>(modal)) {
                 chosen = group->controller().group();
                 mode = group->controller().mode();
+            }
+            if (auto* devices = dynamic_cast<TFormConfigDevice*>(modal)) {
+                chosen = devices->controller().loop();
+                mode = devices->controller().edition();
             }
             if (auto* dialog = qobject_cast<QDialog*>(modal))
                 dialog->reject();
@@ -190,6 +195,13 @@ private slots:
         QTest::newRow("sounder group") << "NUV-QMH" << 4100 << typeName<TFormOutputGroup>() << 0 << 1;
         QTest::newRow("fire-brigade group") << "NUV-QZ" << 4200 << typeName<TFormOutputGroupBRX>() << 0 << 2;
         QTest::newRow("about") << "NUV-QMH" << cmd::kAbout << typeName<TAboutBox>() << -1 << -1;
+        // The loop codes open the device form on their loop, in the program's edition.
+        QTest::newRow("loop 1, second brand")
+            << "NUV-QZ" << cmd::kLoops + 1 << typeName<TFormConfigDevice>() << 1 << 0;
+        QTest::newRow("loop 1, first brand")
+            << "NUV-QMH" << cmd::kLoops + 1 << typeName<TFormConfigDevice>() << 1 << 1;
+        // A loop the panel does not have: told, and no dialog is entered.
+        QTest::newRow("missing loop") << "NUV-QMH" << cmd::kLoops + 4 << QString() << -1 << -1;
     }
 
     void codesOpenTheirModalForms() {
