@@ -145,6 +145,7 @@ public:
     void markIdleWork();
     int idleRuns() const { return m_idleRuns; }
     void ShowProjectViews(bool visible);
+    void setInspectorVisible(bool visible) { m_shell.setInspectorVisible(visible); }
     // The window's keys before its controls see them: F1 opens the help file, every other key goes to the
     // inspector. True when the key was used up.
     bool FormKeyDown(QKeyEvent* event);

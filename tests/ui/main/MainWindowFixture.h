@@ -67,6 +67,8 @@ public:
             p.forms = built.forms;
             p.help = built.help;
         }
+        if (builtPanelRoads)
+            p.panels = programParts().panels;
         return p;
     }
 
@@ -116,6 +118,8 @@ public:
     IPrompter* customPrompter = nullptr;
     // Set before the start: the program's inspector, forms and help viewer instead of fakes.
     bool builtParts = false;
+    // Set before the start: the program's panel roads instead of the fake.
+    bool builtPanelRoads = false;
     FakeParts fakes;
     std::unique_ptr<TForm4726> window;
 
