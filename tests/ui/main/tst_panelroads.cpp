@@ -5,6 +5,8 @@
 #include "comm/SessionPanel.h"
 #include "comm/uQ4726SessionManager.h"
 #include "comm/uQ4726TcpIpTransport.h"
+#include "comm/windows/ChangeIPAddressForm.h"
+#include "comm/windows/ChangePasswordForm.h"
 #include "comm/windows/TFTPClientForm.h"
 #include "model/ReportLauncher.h"
 #include "model/devices/DeviceTypes.h"
@@ -23,6 +25,7 @@
 #include "support/TftpServer.h"
 #include "ui/main/CommandCodes.h"
 #include "ui/main/PanelController.h"
+#include <QLineEdit>
 
 using namespace q4726;
 using namespace q4726::test;
@@ -220,6 +223,9 @@ private slots:
     void readRoad_data();
     void readRoad();
     void writeRoadSendsTheFileWithCommonData();
+    void toggleConnection();
+    void settingRoads_data();
+    void settingRoads();
     void downloads_data();
     void downloads();
     void storedReportOrFetch();
@@ -721,6 +727,76 @@ void TestPanelRoads::writeRoadSendsTheFileWithCommonData() {
     QVERIFY(sent.contains("Comum"));
     QCOMPARE(sent, readBytes(r.work() + "/PANEL01.XML").left(sent.size()));
     QVERIFY(r.f.trail().contains("view.EnableCommButton 0 1"));
+}
+
+void TestPanelRoads::toggleConnection() {
+    Live live;
+    QVERIFY2(live.start().isEmpty(), "start");
+    Roads& r = live.r;
+    TQ4726SessionManager& session = *r.f.main().session();
+    r.f.clearTrail();
+    r.f.run(cmd::kConnect);
+    QTRY_COMPARE_WITH_TIMEOUT(session.State(), TSessionState::Open, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(r.f.trail().contains("view.EnableCommButton 0 1"), 10000);
+    r.f.clearTrail();
+    r.f.run(cmd::kConnect);
+    QTRY_COMPARE_WITH_TIMEOUT(session.State(), TSessionState::Closed, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(r.f.trail().contains("view.EnableCommButton 0 1"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!live.emulator.clientConnected(), 10000);
+}
+
+void TestPanelRoads::settingRoads_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("entry"); // what the user types in the dialog
+    QTest::addColumn<int>("command");   // what reaches the panel
+    QTest::newRow("clock") << int(cmd::kSetTime) << QString() << 0x82;
+    QTest::newRow("password with a leading zero") << int(cmd::kNewPassword) << "0473" << 0x8C;
+    QTest::newRow("address") << int(cmd::kNewIPAddress) << "010.001.002.254" << 0x8D;
+}
+
+void TestPanelRoads::settingRoads() {
+    QFETCH(int, code);
+    QFETCH(QString, entry);
+    QFETCH(int, command);
+    Live live;
+    QVERIFY2(live.start().isEmpty(), "start");
+    Roads& r = live.r;
+    TFormChangePassword password(r.f.window.get());
+    TFormChangeIPAddress address(r.f.window.get());
+    r.f.main().setCommDialogs(&password, &address);
+    r.f.prompter.answers = {pbYes};
+    r.f.clearTrail();
+    if (code == cmd::kSetTime) {
+        r.f.run(code);
+    } else if (code == cmd::kNewPassword) {
+        r.f.main().menuChangePassword();
+        QCOMPARE(password.initialText(), r.settings()->GetPropText("Password"));
+        password.show();
+        password.medtNewPassword->setText(entry);
+        QVERIFY(password.Confirm());
+    } else {
+        r.f.main().menuChangeIPAddress();
+        QCOMPARE(address.initialText(), QStringLiteral("127.000.000.001"));
+        address.show();
+        address.medtNewIPAddress->setText(entry);
+        QVERIFY(address.Confirm());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(live.emulator.commands().contains(command), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(r.f.trail().contains("view.EnableCommButton 0 1"), 10000);
+    if (code == cmd::kNewPassword) {
+        QCOMPARE(r.settings()->GetPropText("Password"), entry);
+    } else if (code == cmd::kNewIPAddress) {
+        QStringList parts;
+        for (int i = 1; i <= 4; ++i)
+            parts << r.panel().tcpIp()->GetPropText(QStringLiteral("IP%1").arg(i));
+        QCOMPARE(parts, (QStringList{"10", "1", "2", "254"}));
+        QVERIFY(r.f.trail().contains("inspector.SetEditorsVisible 0"));
+        QVERIFY(r.f.trail().contains("inspector.Rebuild"));
+    }
+    // The password and address roads end the session; the clock keeps it.
+    QTRY_COMPARE_WITH_TIMEOUT(r.f.main().session()->State(),
+                              code == cmd::kSetTime ? TSessionState::Open : TSessionState::Closed, 10000);
+    r.f.main().setCommDialogs(nullptr, nullptr);
 }
 
 void TestPanelRoads::downloads_data() {
