@@ -1,12 +1,9 @@
 #include "reports/ReportForm.h"
 
-#include <QFileInfo>
-
 #include "model/Prompter.h"
 #include "model/text/DateFormat.h"
 #include "model/text/ResStrings.h"
 #include "platform/Error.h"
-#include "platform/Files.h"
 #include "reports/ReportLayout.h"
 #include "reports/ReportLoader.h"
 
@@ -107,10 +104,7 @@ TPanelDataReport::TPanelDataReport(QString title, const XmlMapping& mapping, QSt
 bool TPanelDataReport::LoadFromFile(const QString& basePath) {
     m_data.reset();
     m_panelName = fileNameOf(basePath);
-    // The stored file may be spelled in another letter case than the panel's stem and the extension.
-    const QFileInfo base(basePath);
-    const QString found = findEntryIgnoringCase(base.path(), base.fileName() + m_extension);
-    m_dataName = found.isEmpty() ? basePath + m_extension : found;
+    m_dataName = basePath + m_extension;
     try {
         m_data = loadReportData(m_mapping, m_dataName);
         return true;
