@@ -17,6 +17,7 @@
 #include "model/groups/PropExpansionModules.h"
 #include "model/groups/PropPanel4726_2.h"
 #include "model/groups/PropPanelContact.h"
+#include "model/groups/PropRegionSetting.h"
 #include "model/groups/PropTCPIP.h"
 #include "model/panel/PanelFactory.h"
 #include "model/project/CommonComponent.h"
@@ -223,6 +224,8 @@ private slots:
     void readRoad_data();
     void readRoad();
     void writeRoadSendsTheFileWithCommonData();
+    void commonDataCopies();
+    void completionUsesTheStemOfItsOperation();
     void toggleConnection();
     void settingRoads_data();
     void settingRoads();
@@ -727,6 +730,63 @@ void TestPanelRoads::writeRoadSendsTheFileWithCommonData() {
     QVERIFY(sent.contains("Comum"));
     QCOMPARE(sent, readBytes(r.work() + "/PANEL01.XML").left(sent.size()));
     QVERIFY(r.f.trail().contains("view.EnableCommButton 0 1"));
+}
+
+void TestPanelRoads::commonDataCopies() {
+    Roads r;
+    QVERIFY(r.start({TPanelType::ptQMH_AF2}).isEmpty());
+    QVERIFY(r.show(1));
+    TCommonBase& common = *r.f.main().common();
+    TPanel4726_2& panel = r.panel();
+    const QStringList contact{"Contact_Name", "Company", "Address", "City", "State",
+                              "Postal_Code",  "Country", "Phone",   "Fax",  "E_Mail_Address"};
+    for (const QString& name : contact)
+        QVERIFY(common.Contact()->SetPropText(name, "c" + name.left(4)));
+    QVERIFY(common.RegionSetting()->SetPropText("Regional_Mode", "NBN"));
+    common.AddHoliday(QDate(2024, 12, 25));
+    r.roads().CopyCommonToPanel(panel);
+    for (const QString& name : contact)
+        QCOMPARE(panel.contact()->GetPropText(name), "c" + name.left(4));
+    QCOMPARE(panel.regionSetting()->GetPropText("Regional_Mode"), QStringLiteral("NBN"));
+    QCOMPARE(panel.data().dsHolidays().recordCount(), common.HolidayCount());
+    // Back: the panel's values replace the common ones, and the common holidays are the panel's.
+    for (const QString& name : contact)
+        QVERIFY(panel.contact()->SetPropText(name, "p" + name.left(4)));
+    QVERIFY(panel.regionSetting()->SetPropText("Regional_Mode", "EN54"));
+    common.AddHoliday(QDate(2025, 1, 1));
+    r.roads().CopyPanelToCommon(panel);
+    for (const QString& name : contact)
+        QCOMPARE(common.Contact()->GetPropText(name), "p" + name.left(4));
+    QCOMPARE(common.RegionSetting()->GetPropText("Regional_Mode"), QStringLiteral("EN54"));
+    QCOMPARE(common.HolidayCount(), panel.data().dsHolidays().recordCount());
+    QCOMPARE(common.GetHoliday(common.HolidayCount()), QDate(2024, 12, 25));
+}
+
+void TestPanelRoads::completionUsesTheStemOfItsOperation() {
+    Roads r;
+    QVERIFY(r.start({TPanelType::ptQMH_AF2, TPanelType::ptQMH_AF2}).isEmpty());
+    QVERIFY(r.show(1));
+    const QString communication = r.f.paths.dataRoot + "Communication";
+    QVERIFY(writeBytes(communication + "/zonestat.xml", "<ZoneStatus/>"));
+    // A read asked for panel 2 ends while panel 1 is shown: its file is panel 2's.
+    TSessionOperation operation;
+    operation.kind = TSessionOperationKind::ReadFile;
+    operation.code = kOperationZoneStatus;
+    operation.panelId = 2;
+    operation.file = panelFileOfOperation(kOperationZoneStatus);
+    r.roads().TransferDone(operation);
+    QCOMPARE(readBytes(r.work() + "/PANEL02.ZON"), QByteArray("<ZoneStatus/>"));
+    QVERIFY(!QFile::exists(r.work() + "/PANEL01.ZON"));
+    // A missing received file: the copy error names the target, and nothing is made.
+    QVERIFY(QFile::remove(communication + "/zonestat.xml"));
+    operation.panelId = 1;
+    r.f.prompter.asked.clear();
+    r.roads().TransferDone(operation);
+    QCOMPARE(r.f.prompter.asked.size(), 1);
+    QCOMPARE(r.f.prompter.asked[0].kind, TPromptKind::Error);
+    QVERIFY2(r.f.prompter.asked[0].text.endsWith("  Erro cópia de fich.: " + r.work() + "/PANEL01.ZON"),
+             qPrintable(r.f.prompter.asked[0].text));
+    QVERIFY(!QFile::exists(r.work() + "/PANEL01.ZON"));
 }
 
 void TestPanelRoads::toggleConnection() {
