@@ -1,6 +1,6 @@
 // The Initial_Zone shift on full panels of both brands, through PANEL's setter and its validate event as the
-// main window installs it: every device and channel zone moved, the panel file written once (batched) or
-// once per zone (edit by edit).
+// main window installs it: every device and channel zone moved, the panel file written once (the row pass,
+// the objects batched) or once per zone (edit by edit).
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +16,7 @@ namespace {
 
 // Alternates between initial zone 1 and 2, so that every run shifts by +1 or -1 and the panel stays as it
 // was after two runs.
-void shiftThroughTheSetter(benchmark::State& state, bool brx, bool batched) {
+void shiftThroughTheSetter(benchmark::State& state, bool brx, TPanelController::ShiftWalk walk) {
     FullPanel& full = fullPanel(brx);
     TPropBase* settings = full.panel->panelSettings();
     const int edition = brx ? 0 : 1;
@@ -25,7 +25,7 @@ void shiftThroughTheSetter(benchmark::State& state, bool brx, bool batched) {
         if (name != QLatin1String("Initial_Zone"))
             return true;
         const int zone = settingTextToInt(sender->GetPropText(name));
-        TPanelController::ShiftDeviceZones(*full.panel, edition, zone - remembered, batched);
+        TPanelController::ShiftDeviceZones(*full.panel, edition, zone - remembered, walk);
         remembered = zone;
         return true;
     };
@@ -46,23 +46,36 @@ void shiftThroughTheSetter(benchmark::State& state, bool brx, bool batched) {
     full.dm.panelStore().setWriter(nullptr);
 }
 
-void BM_InitialZoneShift_Brenlox_Batched(benchmark::State& state) {
-    shiftThroughTheSetter(state, true, true);
+using Walk = TPanelController::ShiftWalk;
+
+// The program's road: one pass over the rows, one write.
+void BM_InitialZoneShift_Brenlox_Rows(benchmark::State& state) {
+    shiftThroughTheSetter(state, true, Walk::Rows);
 }
-void BM_InitialZoneShift_Dalvor_Batched(benchmark::State& state) {
-    shiftThroughTheSetter(state, false, true);
+void BM_InitialZoneShift_Dalvor_Rows(benchmark::State& state) {
+    shiftThroughTheSetter(state, false, Walk::Rows);
 }
+// Through the device objects' settings, batched into one write.
+void BM_InitialZoneShift_Brenlox_ObjectsBatched(benchmark::State& state) {
+    shiftThroughTheSetter(state, true, Walk::Objects);
+}
+void BM_InitialZoneShift_Dalvor_ObjectsBatched(benchmark::State& state) {
+    shiftThroughTheSetter(state, false, Walk::Objects);
+}
+// Through the objects, a write per zone.
 void BM_InitialZoneShift_Brenlox_EditByEdit(benchmark::State& state) {
-    shiftThroughTheSetter(state, true, false);
+    shiftThroughTheSetter(state, true, Walk::ObjectsEditByEdit);
 }
 void BM_InitialZoneShift_Dalvor_EditByEdit(benchmark::State& state) {
-    shiftThroughTheSetter(state, false, false);
+    shiftThroughTheSetter(state, false, Walk::ObjectsEditByEdit);
 }
 
 } // namespace
 
-BENCHMARK(BM_InitialZoneShift_Brenlox_Batched)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InitialZoneShift_Dalvor_Batched)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InitialZoneShift_Brenlox_Rows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InitialZoneShift_Dalvor_Rows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InitialZoneShift_Brenlox_ObjectsBatched)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InitialZoneShift_Dalvor_ObjectsBatched)->Unit(benchmark::kMillisecond);
 // One write per zone: a few runs are enough to show the difference.
 BENCHMARK(BM_InitialZoneShift_Brenlox_EditByEdit)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_InitialZoneShift_Dalvor_EditByEdit)->Unit(benchmark::kMillisecond)->Iterations(2);

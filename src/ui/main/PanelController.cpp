@@ -37,6 +37,7 @@
 #include "platform/BatchScope.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "platform/RowStore.h"
 #include "reports/ReportFactory.h"
 #include "ui/main/MainController.h"
 
@@ -361,10 +362,60 @@ bool TPanelController::PanelPropertyChanged(TPanel4726_2& panel, const QString& 
     return true;
 }
 
-void TPanelController::ShiftDeviceZones(TPanel4726_2& panel, int edition, int delta, bool batched) {
+namespace {
+
+// The zone field of the current row shifted when it holds a zone above 0; true when it changed.
+bool shiftZoneField(Dataset& rows, int delta) {
+    bool ok = false;
+    const int zone = rows.field(QStringLiteral("Zone")).trimmed().toInt(&ok);
+    if (!ok || zone <= 0)
+        return false;
+    rows.edit();
+    rows.setField(QStringLiteral("Zone"), QString::number(zone + delta));
+    rows.post();
+    return true;
+}
+
+// The channel rows of the device under the cursor whose channel carries a zone setting: every channel but a
+// module's outputs (O1, O2, ...).
+void shiftChannelRows(Dataset& channels, int delta, bool skipOutputs) {
+    for (channels.first(); !channels.eof(); channels.next()) {
+        if (skipOutputs &&
+            channels.field(QStringLiteral("Id")).startsWith(QLatin1Char('O'), Qt::CaseInsensitive))
+            continue;
+        shiftZoneField(channels, delta);
+    }
+}
+
+} // namespace
+
+void TPanelController::ShiftDeviceZones(TPanel4726_2& panel, int edition, int delta, ShiftWalk walk) {
     std::optional<BatchScope> batch;
-    if (batched)
+    if (walk != ShiftWalk::ObjectsEditByEdit)
         batch.emplace(panel.data().panelStore());
+    if (walk == ShiftWalk::Rows) {
+        // The rows hold what the device objects' zone settings read and write; walking them needs no lookup
+        // per device.
+        TdmPanel4726_2& data = panel.data();
+        Dataset& loops = data.dsLoops();
+        for (loops.first(); !loops.eof(); loops.next()) {
+            if (edition == 0) {
+                Dataset& devices = data.dsDevice();
+                for (devices.first(); !devices.eof(); devices.next()) {
+                    shiftChannelRows(data.dsChannelDet(), delta, false);
+                    shiftChannelRows(data.dsChannelMod(), delta, true);
+                }
+                continue;
+            }
+            for (Dataset* devices : {&data.dsDetector(), &data.dsModule()}) {
+                for (devices->first(); !devices->eof(); devices->next())
+                    shiftZoneField(*devices, delta);
+            }
+        }
+        data.panelStore().applyUpdates();
+        batch->commit();
+        return;
+    }
     const auto shift = [delta](TPropDevice* device, const QString& setting) {
         if (!device)
             return;

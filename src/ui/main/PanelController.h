@@ -62,10 +62,16 @@ public:
     // With the declaration of the shown panel's Language; a language without one leaves the file alone.
     void RewriteDeclarationForPanel(const QString& file);
 
+    // How the shift walks the devices. Every way leaves the same file.
+    enum class ShiftWalk {
+        Rows,              // one pass over the device and channel rows, one write
+        Objects,           // through the device objects' settings, one write
+        ObjectsEditByEdit, // through the device objects' settings, a write per zone
+    };
     // Adds delta to every device zone and channel zone above 0 on every loop of the panel, edition 0 by its
-    // channels, edition 1 by the device's zone. Batched, the panel file is written once at the end; either
-    // way the file ends the same.
-    static void ShiftDeviceZones(TPanel4726_2& panel, int edition, int delta, bool batched = true);
+    // channels, edition 1 by the device's zone.
+    static void ShiftDeviceZones(TPanel4726_2& panel, int edition, int delta,
+                                 ShiftWalk walk = ShiftWalk::Rows);
 
     // --- completions
     // ----------------------------------------------------------------------------------------

@@ -119,6 +119,8 @@ void addDevices(TPanel4726_2& panel, int edition) {
             panel.AddDetector(1, i + 1, int(TDetectorTypeWOD::qdOD));
             QVERIFY(panel.GetDetectorProp(1, i + 1)->SetPropText("Zone", QString::number(kZones[i])));
         }
+        panel.AddModule(1, 130, int(TModuleTypeWOD::qmMCP));
+        QVERIFY(panel.GetModuleProp(1, 130)->SetPropText("Zone", "7"));
         return;
     }
     panel.AddModule(1, 1, int(TModuleTypeBRX::xm4I4O));
@@ -136,6 +138,7 @@ QList<int> zonesOf(TPanel4726_2& panel, int edition) {
     if (edition == 1) {
         for (int i = 1; i <= kZones.size(); ++i)
             zones << settingTextToInt(panel.GetDetectorProp(1, i)->GetPropText("Zone"));
+        zones << settingTextToInt(panel.GetModuleProp(1, 130)->GetPropText("Zone"));
         return zones;
     }
     TPropBase* module = panel.GetModuleProp(1, 1);
@@ -563,10 +566,13 @@ void TestPanelRoads::shiftWritesOnceWithTheSameFile() {
     QVERIFY(QDir().mkpath(program + "Work"));
     QVERIFY(writeBytes(program + "OutputGroup.xml",
                        readBytes(QStringLiteral(Q4726_TEST_DATA "/OutputGroup.xml"))));
-    QByteArray results[2];
-    int writes[2] = {0, 0};
-    for (int batched = 0; batched < 2; ++batched) {
-        const QString name = QStringLiteral("PANEL0%1.XML").arg(batched + 1);
+    using Walk = TPanelController::ShiftWalk;
+    const Walk walks[] = {Walk::ObjectsEditByEdit, Walk::Objects, Walk::Rows};
+    QByteArray results[3];
+    QList<int> zones[3];
+    int writes[3] = {0, 0, 0};
+    for (int w = 0; w < 3; ++w) {
+        const QString name = QStringLiteral("PANEL0%1.XML").arg(w + 1);
         QVERIFY(writeBytes(program + "Work/" + name, NewPanelXml("Painel", "1", type)));
         TdmPanel4726_2 data;
         data.setProgramFolder(program);
@@ -574,18 +580,28 @@ void TestPanelRoads::shiftWritesOnceWithTheSameFile() {
         panel->Initialize();
         QVERIFY(panel->LoadFromFile(program + "Work", name));
         addDevices(*panel, edition);
-        int& count = writes[batched];
+        if (edition == 0) {
+            // An output channel has no zone setting: whatever its row holds stays.
+            QVERIFY(panel->GetModuleProp(1, 1)->SetPropText("O1_OP_Mode", "xoPRO"));
+        }
+        int& count = writes[w];
         data.panelStore().setWriter([&count](const QString& path, const QByteArray& bytes) {
             ++count;
             if (!WriteTextFile(path, bytes))
                 throw Error(path);
         });
-        TPanelController::ShiftDeviceZones(*panel, edition, 64, batched == 1);
-        results[batched] = readBytes(program + "Work/" + name);
+        TPanelController::ShiftDeviceZones(*panel, edition, 64, walks[w]);
+        results[w] = readBytes(program + "Work/" + name);
+        zones[w] = zonesOf(*panel, edition);
     }
-    QCOMPARE(writes[1], 1);
     QVERIFY(writes[0] > 1);
+    QCOMPARE(writes[1], 1);
+    QCOMPARE(writes[2], 1);
     QCOMPARE(results[1], results[0]);
+    QCOMPARE(results[2], results[0]);
+    // The objects read the shifted zones whichever way they were written.
+    QCOMPARE(zones[2], zones[0]);
+    QVERIFY(zones[0] != kZones);
 }
 
 // --- declarations and code pages -------------------------------------------------------------------------
