@@ -226,6 +226,8 @@ private slots:
     void languageChangeReencodesTheFile();
     void readRoad_data();
     void readRoad();
+    void readDeclarationByProjectVersion_data();
+    void readDeclarationByProjectVersion();
     void writeRoadSendsTheFileWithCommonData();
     void commonDataCopies();
     void completionUsesTheStemOfItsOperation();
@@ -715,6 +717,12 @@ void TestPanelRoads::readRoad() {
         QCOMPARE(r.panel().contact()->GetPropText("Company"), QString());
         QVERIFY(readBytes(file) != before);
         QVERIFY(r.f.trail().contains("inspector.Rebuild"));
+        // The shown model goes on writing the new file.
+        QVERIFY(r.panel().contact()->SetPropText("Company", "Depois"));
+        FileReader reread(r.f.paths.dataRoot, r.work(), "PANEL01.XML", TPanelType::ptQZ_F1);
+        QVERIFY(reread.model);
+        QCOMPARE(reread.model->panelSettings()->GetPropText("Panel_Name"), QStringLiteral("Lido"));
+        QCOMPARE(reread.model->contact()->GetPropText("Company"), QStringLiteral("Depois"));
         return;
     }
     QCOMPARE(readBytes(file), before);
@@ -729,6 +737,31 @@ void TestPanelRoads::readRoad() {
     QVERIFY(errors[0].endsWith("PANEL01.XML"));
     // Nothing of an unfinished replace is left beside the file.
     QCOMPARE(QDir(r.work()).entryList(QDir::Files | QDir::Hidden).filter(".PANEL01"), QStringList());
+}
+
+void TestPanelRoads::readDeclarationByProjectVersion_data() {
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QByteArray>("declaration");
+    QTest::newRow("01_00_00") << "01_00_00" << QByteArray(R"(<?xml version="1.0" encoding="windows-1251"?>)");
+    QTest::newRow("later version") << "01_01_00"
+                                   << QByteArray(R"(<?xml version="1.0" encoding="windows-1252"?>)");
+}
+
+void TestPanelRoads::readDeclarationByProjectVersion() {
+    QFETCH(QString, version);
+    QFETCH(QByteArray, declaration);
+    Live live;
+    QVERIFY2(live.start().isEmpty(), "start");
+    Roads& r = live.r;
+    QVERIFY(r.f.main().project()->SetIndexAttr("Version", version));
+    // The panel's language names windows-1251; the received file declares what it was written in.
+    QVERIFY(r.settings()->SetPropText("Language", "Lang_18"));
+    live.offered.insert("Config.XML", NewPanelXml(QStringLiteral("Lido"), "1", TPanelType::ptQZ_F1));
+    r.f.prompter.answers = {pbYes, pbYes};
+    r.f.run(cmd::kReadConfig);
+    QTRY_VERIFY_WITH_TIMEOUT(r.settings()->GetPropText("Panel_Name") == QLatin1String("Lido"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(live.idle(), 10000);
+    QVERIFY(readBytes(r.work() + "/PANEL01.XML").startsWith(declaration));
 }
 
 void TestPanelRoads::writeRoadSendsTheFileWithCommonData() {
