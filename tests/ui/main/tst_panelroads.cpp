@@ -349,6 +349,16 @@ void TestPanelRoads::valueService_data() {
                                         << "Yes"
                                         << "Num_Loop"
                                         << "4" << false;
+    QTest::newRow("regional module") << "Regional"
+                                     << "rmVDS"
+                                     << "rmVDS"
+                                     << "Num_Loop"
+                                     << "2" << false;
+    QTest::newRow("zone indicator") << "Zone_Indicator"
+                                    << "ZONE_40"
+                                    << "ZONE_40"
+                                    << "Line_3"
+                                    << "" << false;
     QTest::newRow("names are case-sensitive") << "panel_id"
                                               << "7"
                                               << ""
@@ -405,6 +415,13 @@ void TestPanelRoads::valueServiceFailures() {
         QVERIFY2(e.message().endsWith(" Imp. definir prop. Loop_Controller"), qPrintable(e.message()));
     }
     QCOMPARE(TPanelController::panelValueNames().size(), 110);
+    // No zone indicator: the inspector goes.
+    QWidget* inspector = r.f.fakes.inspector->widget();
+    r.f.window->setInspectorVisible(true);
+    QVERIFY(inspector->isVisible());
+    roads.SetPanelValue("Zone_Indicator", "ZONE_NONE");
+    QCOMPARE(roads.GetPanelValue("Zone_Indicator"), QStringLiteral("ZONE_NONE"));
+    QVERIFY(!inspector->isVisible());
     QCOMPARE(roads.GetPanelValue("Max_Zones"), QString::number(r.panel().GetMaxZones()));
     QCOMPARE(roads.GetPanelValue("Num_Panel_Output"), QString::number(r.panel().GetNumPanelOutputs()));
 }
