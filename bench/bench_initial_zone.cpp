@@ -76,8 +76,8 @@ BENCHMARK(BM_InitialZoneShift_Brenlox_Rows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InitialZoneShift_Dalvor_Rows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InitialZoneShift_Brenlox_ObjectsBatched)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InitialZoneShift_Dalvor_ObjectsBatched)->Unit(benchmark::kMillisecond);
-// One write per zone: a few runs are enough to show the difference.
-BENCHMARK(BM_InitialZoneShift_Brenlox_EditByEdit)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_InitialZoneShift_Dalvor_EditByEdit)->Unit(benchmark::kMillisecond)->Iterations(2);
+// One write per zone: one run is enough to show the difference.
+BENCHMARK(BM_InitialZoneShift_Brenlox_EditByEdit)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_InitialZoneShift_Dalvor_EditByEdit)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();
