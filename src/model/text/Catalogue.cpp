@@ -667,6 +667,24 @@ constexpr const char* kTexts[] = {
     "C&opia",
     "&Colar",
     "&Selec. todos",
+    // panel roads
+    "Imp. localiz. relat. prj. p/ fich. %s",
+    "Imp. localiz. relatório comum para ficheiro %s",
+    "Imp. localiz. relatório atenção para fich. %s",
+    "Imp. localiz. relatório configuração do painel p/ fich. %s",
+    "Imp. localiz. relatório de eventos actuais p/ fich. %s",
+    "Imp. localiz. relatório histórico p/ fich. %s",
+    "Imp. localiz. relatório de estado ponto p/ fich. %s",
+    "Imp. localiz. relatório de estado zona p/ fich. %s",
+    "Erro cópia de fich.: ",
+    "Imp. definir prop. ",
+    "Imp. ler prop. ",
+    "Placa de rede não instalada!",
+    "ID Painel Duplicado",
+    "Pretende substituir o ficheiro de painel existente?",
+    "Deseja receber novos dados a partir do painel?",
+    "O ficheiro recebido não é um ficheiro de painel.",
+    "O ficheiro recebido é de outro tipo de painel: ",
 };
 
 } // namespace

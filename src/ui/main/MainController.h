@@ -147,6 +147,7 @@ public:
     void ShowProjectViews(bool visible);
     // The panel view hidden, the inspector showing nothing and hidden.
     void hidePanelViewAndInspector();
+    void setInspectorVisible(bool visible) { m_shell.setInspectorVisible(visible); }
     // The window's keys before its controls see them: F1 opens the help file, every other key goes to the
     // inspector. True when the key was used up.
     bool FormKeyDown(QKeyEvent* event);

@@ -53,6 +53,8 @@ public:
         (void)projectName;
         return true;
     }
+    // Captions the current panel's node (while its name is typed, after a rename or a new identifier).
+    virtual void CaptionCurrentPanel(const QString& caption) { (void)caption; }
     // The add-panel item of the tree's popup menu, which the brand's items are copied into, and the handler
     // that adds a panel of the type in an item's tag.
     virtual QMenu* PopupAddPanel() = 0;
@@ -72,6 +74,11 @@ public:
     virtual void ShowPage(int page) = 0;
     virtual void SetPageVisible(int page, bool visible) = 0;
     virtual void HidePage(int page) = 0;
+    // Shows or hides a part of the panel picture.
+    virtual void ShowPart(int part, bool visible) {
+        (void)part;
+        (void)visible;
+    }
     // The picture control standing for a code, or null.
     virtual QWidget* ControlForCode(int code) = 0;
     virtual void RefreshAll() = 0;
@@ -96,6 +103,9 @@ public:
     virtual void RefreshRows() = 0;
     virtual void CommitEdits() = 0;
     virtual void WireEditors() = 0;
+    // Builds the rows of the shown object again, keeping the current row.
+    virtual void Rebuild() {}
+    virtual void SetEditorsVisible(bool visible) { (void)visible; }
     // Where a message raised inside an editor goes, to be shown once the editor has finished.
     virtual void SetErrorHandler(std::function<void(const QString& text)> handler) = 0;
     // Asked before an object is renamed.

@@ -13,6 +13,7 @@
 #include "ui/help/HelpBrowser.h"
 #include "ui/inspector/ObjectInspectorForm.h"
 #include "ui/main/MainController.h"
+#include "ui/main/PanelController.h"
 #include "ui/panel/ConfigDeviceForm.h"
 #include "ui/panel/OutputGroupForm.h"
 #include "ui/panel/ZoneForm.h"
@@ -49,6 +50,14 @@ public:
     void WireEditors() override {
         if (m_form)
             m_form->WireEditors();
+    }
+    void Rebuild() override {
+        if (m_form)
+            m_form->Rebuild();
+    }
+    void SetEditorsVisible(bool visible) override {
+        if (m_form)
+            m_form->SetEditorsVisible(visible);
     }
     void SetErrorHandler(std::function<void(const QString& text)> handler) override {
         if (m_form)
@@ -227,6 +236,9 @@ TMainParts programParts() {
     };
     parts.projects = [](TMainController& main, QWidget* window) -> std::unique_ptr<IProjectRoads> {
         return std::make_unique<TProjectsPart>(main, window, programProjectDialogs(main, window));
+    };
+    parts.panels = [](TMainController& main, QWidget*) -> std::unique_ptr<IPanelRoads> {
+        return std::make_unique<TPanelController>(main);
     };
     return parts;
 }

@@ -43,6 +43,9 @@ public:
     }
     int GetCurrentPanelPosition() override { return position; }
     void RefreshPanelChildren() override { m_trail << QStringLiteral("tree.RefreshPanelChildren"); }
+    void CaptionCurrentPanel(const QString& caption) override {
+        m_trail << QStringLiteral("tree.CaptionCurrentPanel ") + caption;
+    }
     QMenu* PopupAddPanel() override { return &m_popup; }
     void PopUpAddPanelClick(QAction* item) override {
         m_trail << QStringLiteral("tree.PopUpAddPanelClick %1").arg(item->data().toInt());
@@ -82,6 +85,9 @@ public:
         m_trail << QStringLiteral("view.SetPageVisible %1 %2").arg(page).arg(int(visible));
     }
     void HidePage(int page) override { m_trail << QStringLiteral("view.HidePage %1").arg(page); }
+    void ShowPart(int part, bool visible) override {
+        m_trail << QStringLiteral("view.ShowPart %1 %2").arg(part).arg(int(visible));
+    }
     QWidget* ControlForCode(int code) override {
         m_trail << QStringLiteral("view.ControlForCode %1").arg(code);
         return &m_control;
@@ -135,6 +141,10 @@ public:
             throw Error(QStringLiteral("commit failed"));
     }
     void WireEditors() override { ++wired; }
+    void Rebuild() override { m_trail << QStringLiteral("inspector.Rebuild"); }
+    void SetEditorsVisible(bool visible) override {
+        m_trail << QStringLiteral("inspector.SetEditorsVisible %1").arg(int(visible));
+    }
     void SetErrorHandler(std::function<void(const QString&)> h) override { errorHandler = std::move(h); }
     void SetRenameCheck(std::function<bool()> check) override { renameCheck = std::move(check); }
     void ShowHelpText(const QString& address) override {

@@ -70,6 +70,8 @@ public:
         }
         if (adjustParts)
             adjustParts(p);
+        if (builtPanelRoads)
+            p.panels = programParts().panels;
         return p;
     }
 
@@ -121,6 +123,8 @@ public:
     bool builtParts = false;
     // Set before the start: changes the parts the window is built with (a real part in place of a fake).
     std::function<void(TMainParts&)> adjustParts;
+    // Set before the start: the program's panel roads instead of the fake.
+    bool builtPanelRoads = false;
     FakeParts fakes;
     std::unique_ptr<TForm4726> window;
 
