@@ -78,8 +78,12 @@ if [ "${1:-}" = "--inside" ]; then
   [ -f "$folder/DBToOutputXML.xtr" ] || fail "the window is up but the support files were not written"
 
   if [ "$open" = "1" ]; then
-    keys "$main" alt+p a
-    manager="$(window '^Abrir projecto$' 10)" || true
+    manager=""
+    for _ in 1 2 3; do
+      keys "$main" alt+p a
+      manager="$(window '^Abrir projecto$' 20)" && break
+      keys "$main" Escape Escape
+    done
     [ -n "$manager" ] || fail "\"&Projecto\" > \"&Abrir\" opened no project manager"
     # The project list has the focus: the first project, its first version (Down reaches the first row when
     # none is current, space selects the current one), then Return for "&Abrir projecto".
@@ -92,8 +96,13 @@ if [ "${1:-}" = "--inside" ]; then
   fi
 
   # The open menu keeps the keyboard, so its item's key needs no window of its own.
-  keys "$main" alt+p s
-  question="$(window '^q4726$' 10)" || true
+  # On a loaded machine the menu may not be up when its item's key comes: close what opened and try again.
+  question=""
+  for _ in 1 2 3; do
+    keys "$main" alt+p s
+    question="$(window '^q4726$' 20)" && break
+    keys "$main" Escape Escape
+  done
   [ -n "$question" ] || fail "\"&Projecto\" > \"&Sair\" asked nothing; standard error: $(cat "$log")"
   # Yes is the question's default button.
   keys "$question" Return
