@@ -55,6 +55,12 @@ public:
     virtual void SaveAsTemplate() = 0;
     virtual void CreateFromTemplate() = 0;
     virtual void DeleteTemplate() = 0;
+    // Rebuilds the whole tree for the open project; false when the project belongs to the other edition.
+    virtual bool LoadProjectTree(const QString&) { return true; }
+    // The caption of the panel node above the selected node.
+    virtual void SetCurrentPanelCaption(const QString&) {}
+    // The Panel_ID of the panel at GetCurrentPanelPosition, 0 for none.
+    virtual int GetCurrentPanelID() { return 0; }
 };
 
 // The panel view in the client area (TFramePanel4726); tabs 0 to 11.

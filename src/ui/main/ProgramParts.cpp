@@ -14,7 +14,9 @@
 #include "ui/inspector/ObjectInspectorForm.h"
 #include "ui/main/MainController.h"
 #include "ui/panel/OutputGroupForm.h"
+#include "ui/panel/Panel4726Frame.h"
 #include "ui/panel/ZoneForm.h"
+#include "ui/project/ProjectFrame.h"
 
 namespace q4726 {
 
@@ -166,6 +168,17 @@ TMainParts programParts() {
     };
     parts.help = [](TMainController&, QWidget*) -> std::unique_ptr<IHelpViewer> {
         return std::make_unique<THelpPart>();
+    };
+    parts.tree = [](TMainController& main, QWidget* dock) -> std::unique_ptr<IProjectTreeView> {
+        TMainController* owner = &main;
+        return std::make_unique<TFrameProject>([owner] { return owner->project(); }, main.prompter(),
+                                               main.paths().dataRoot, dock);
+    };
+    parts.panelView = [](TMainController& main, QWidget* client) -> std::unique_ptr<IPanelView> {
+        auto view = std::make_unique<TFramePanel4726>(main.edition(), client);
+        TMainController* owner = &main;
+        view->setHelpHandler([owner](int) { owner->OpenHelp(); });
+        return view;
     };
     return parts;
 }
