@@ -522,7 +522,11 @@ private slots:
         hooks.valueQuery = [&](const QString& name) {
             return shown->panel().expansionModules()->GetPropText(name);
         };
+        // Every write goes to the value service, whose module events run on any write, even of the same
+        // value.
+        QStringList writes;
         hooks.valueChange = [&](const QString& name, const QString& value) {
+            writes << name + QLatin1Char('=') + value;
             shown->set(shown->panel().expansionModules(), name, value);
         };
         view.setHooks(hooks);
@@ -541,6 +545,7 @@ private slots:
         QCOMPARE(loopBox->isChecked(), secondController == QLatin1String("Yes"));
         QCOMPARE(networkBox->isChecked(), secondController == QLatin1String("Yes"));
         view.LoadModuleChecks();
+        QCOMPARE(writes, QStringList());
         QCOMPARE(readAll(secondFile), bytes);
         QCOMPARE(QFileInfo(secondFile).lastModified(), old);
         QCOMPARE(second.messages(), QStringList());
@@ -548,6 +553,8 @@ private slots:
         // The user's click is written.
         QTest::mouseClick(networkBox, Qt::LeftButton, {}, QPoint(6, networkBox->height() / 2));
         QCOMPARE(networkBox->isChecked(), secondController != QLatin1String("Yes"));
+        QCOMPARE(writes,
+                 QStringList{QStringLiteral("Network_Manager=") + (networkBox->isChecked() ? "Yes" : "No")});
         const QString flipped =
             secondController == QLatin1String("Yes") ? QStringLiteral("No") : QStringLiteral("Yes");
         std::unique_ptr<OpenPanel> again = second.reread();

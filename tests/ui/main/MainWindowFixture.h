@@ -67,6 +67,11 @@ public:
             p.forms = built.forms;
             p.help = built.help;
         }
+        if (builtViews) {
+            const TMainParts built = programParts();
+            p.tree = built.tree;
+            p.panelView = built.panelView;
+        }
         return p;
     }
 
@@ -116,6 +121,8 @@ public:
     IPrompter* customPrompter = nullptr;
     // Set before the start: the program's inspector, forms and help viewer instead of fakes.
     bool builtParts = false;
+    // Set before the start: the program's project tree and panel view instead of fakes.
+    bool builtViews = false;
     FakeParts fakes;
     std::unique_ptr<TForm4726> window;
 
