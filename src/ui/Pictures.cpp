@@ -1,6 +1,6 @@
 #include "ui/Pictures.h"
 
-#include <QFile>
+#include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -38,7 +38,20 @@ QColor familyColour(int image) {
 
 } // namespace
 
+static QIcon renderNavigatorIcon(int edition, int image);
+
 QIcon navigatorIcon(int edition, int image) {
+    // Rendered once per edition and image: a tree of 32 panels asks for them on every rebuild.
+    static QHash<int, QIcon> rendered;
+    const int key = edition * 100 + image;
+    if (const auto found = rendered.constFind(key); found != rendered.constEnd())
+        return *found;
+    QIcon icon = renderNavigatorIcon(edition, image);
+    rendered.insert(key, icon);
+    return icon;
+}
+
+static QIcon renderNavigatorIcon(int edition, int image) {
     const QSize size(16, 16);
     switch (image) {
     case 0:

@@ -601,6 +601,7 @@ constexpr const char* kTexts[] = {
     "Porta COM",
     "Comunicação de painel desactivada",
     "Comunicação de painel activada",
+    "Este modelo é incompatível com a aplicação actual",
 };
 
 } // namespace

@@ -412,6 +412,33 @@ QString TFrameProject::AddPanel(int panelType) {
     return panelFileStem(id);
 }
 
+QString TFrameProject::CreatePanelFromTemplateFile(const QString& templatePath,
+                                                   const std::function<void(const QString&, int)>& created) {
+    TPropProject* index = project();
+    if (!index)
+        return QString();
+    // Parsed, so a panel name holding "PanelType=" names no type; no type at all is another edition's.
+    const int type = tree::panelTypeOfStored(tree::readPanelTypeOfFile(templatePath));
+    if (type < 0 || !tree::typeFitsEdition(m_edition, type)) {
+        askUser(m_prompter, TPromptKind::Information, QString(),
+                ct("Este modelo é incompatível com a aplicação actual"), pbOk);
+        return QString();
+    }
+    const QString stem = AddPanel(type);
+    if (stem.isEmpty())
+        return QString();
+    FileFailure failure;
+    if (!copyFileReplacing(templatePath, pathIgnoringCase(index->workFolder(), stem + QStringLiteral(".XML")),
+                           &failure)) {
+        askUser(m_prompter, TPromptKind::Error, QString(), failure.path + QLatin1Char(' ') + failure.reason,
+                pbOk);
+        return stem;
+    }
+    if (created)
+        created(stem, type);
+    return stem;
+}
+
 void TFrameProject::PopUpAddPanelClick(QAction* item) {
     const int tag = item ? item->data().toInt() : 0;
     if (tag > 0)

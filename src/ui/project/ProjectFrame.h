@@ -76,6 +76,12 @@ public:
     // Adds a panel of the type unless the project has 32: its index entry, its file and its node (not
     // selected). The new file's stem ("PANELnn"), empty when nothing was added.
     QString AddPanel(int panelType);
+    // A new panel from a template file (the template dialog's choice): the file's panel type, read as XML,
+    // must be the edition's; the panel is added as AddPanel adds one, the template copied over its new file,
+    // and created is told the stem and type. The stem, empty when nothing was added (the user was told why).
+    QString
+    CreatePanelFromTemplateFile(const QString& templatePath,
+                                const std::function<void(const QString& stem, int type)>& created = {});
     // Asks, then deletes the panel above the selected node from the index, its files and the tree; the
     // shown panel is closed with it.
     void DeleteSelectedPanel();

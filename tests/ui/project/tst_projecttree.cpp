@@ -10,6 +10,8 @@
 #include <QtTest>
 #include <memory>
 
+#include "model/files/dmPanel4726_2NewFile.h"
+#include "model/project/DefaultPasswords.h"
 #include "model/project/ProjectIndex.h"
 #include "model/project/ProjectIndexFolders.h"
 #include "platform/Error.h"
@@ -652,6 +654,65 @@ private slots:
         m_f->frame->SaveAsTemplate();
         m_f->frame->CreateFromTemplate();
         QCOMPARE(called, QStringList({"delete", "save", "create"}));
+    }
+
+    // A template's type is read as XML: a panel name holding "PanelType=" is no type.
+    void panelFromTemplate_data() {
+        QTest::addColumn<int>("edition");
+        QTest::addColumn<int>("templateType");
+        QTest::addColumn<QString>("panelName");
+        QTest::addColumn<int>("panels"); // of the project before
+        QTest::addColumn<QString>("stem");
+        QTest::addColumn<QString>("told");
+        const QString tricky = QStringLiteral("xPanelType=\"QMH-AF1\"");
+        QTest::newRow("Brenlox template") << 0 << 4 << tricky << 2 << "PANEL03"
+                                          << "";
+        QTest::newRow("Brenlox template, Dalvor edition")
+            << 1 << 4 << tricky << 2 << ""
+            << "Este modelo é incompatível com a aplicação actual";
+        QTest::newRow("Dalvor template") << 1 << 16 << "Norte" << 1 << "PANEL02"
+                                         << "";
+        QTest::newRow("32 panels") << 1 << 16 << "Norte" << 32 << ""
+                                   << "Imp. adicionar mais de 32 painéis";
+    }
+    void panelFromTemplate() {
+        QFETCH(int, edition);
+        QFETCH(int, templateType);
+        QFETCH(QString, panelName);
+        QFETCH(int, panels);
+        QFETCH(QString, stem);
+        QFETCH(QString, told);
+        QList<int> types;
+        for (int i = 0; i < panels; ++i)
+            types << (edition == 0 ? 0 : 12);
+        QCOMPARE(m_f->open(edition, types, edition), QString());
+        QVERIFY(m_f->frame->LoadProjectTree(QStringLiteral("Obra")));
+        const QString path = m_f->dataRoot + QStringLiteral("/Template/Modelo.XML");
+        const QByteArray bytes =
+            NewPanelXml(panelName, QStringLiteral("9"), type(templateType), defaultPasswords());
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(bytes), bytes.size());
+        }
+        QStringList created;
+        QCOMPARE(
+            m_f->frame->CreatePanelFromTemplateFile(
+                path, [&](const QString& s, int t) { created << QStringLiteral("%1 %2").arg(s).arg(t); }),
+            stem);
+        QCOMPARE(m_f->prompter.asked.isEmpty() ? QString() : m_f->prompter.asked.last().text, told);
+        QCOMPARE(m_f->project.PanelCount(), panels + (stem.isEmpty() ? 0 : 1));
+        QCOMPARE(m_f->panelNodes(), m_f->project.PanelCount());
+        if (stem.isEmpty()) {
+            QCOMPARE(created, QStringList());
+            return;
+        }
+        QCOMPARE(created, QStringList{QStringLiteral("%1 %2").arg(stem).arg(templateType)});
+        QFile copied(m_f->work + QLatin1Char('/') + stem + QStringLiteral(".XML"));
+        QVERIFY(copied.open(QIODevice::ReadOnly));
+        QCOMPARE(copied.readAll(), bytes);
+        QCOMPARE(m_f->frame->panelNodeAt(m_f->project.PanelCount())->data(0, kNodeImageRole).toInt(),
+                 tree::panelImage(templateType));
     }
 
     void renameShowsInTheNode() {
