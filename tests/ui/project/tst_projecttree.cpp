@@ -664,7 +664,8 @@ private slots:
         QTest::addColumn<int>("panels"); // of the project before
         QTest::addColumn<QString>("stem");
         QTest::addColumn<QString>("told");
-        const QString tricky = QStringLiteral("xPanelType=\"QMH-AF1\"");
+        // A search of the text for the key would read this name as the type QMH-AF1.
+        const QString tricky = QStringLiteral("xPanelType=_QMH-AF1");
         QTest::newRow("Brenlox template") << 0 << 4 << tricky << 2 << "PANEL03"
                                           << "";
         QTest::newRow("Brenlox template, Dalvor edition")
