@@ -428,6 +428,33 @@ private slots:
         QCOMPARE(control ? control->objectName() : QString(), name);
     }
 
+    // The banner lines go to the front of the view's brand, whichever picture tab is visible at the time.
+    void bannerOnTheBrandsFront_data() {
+        QTest::addColumn<int>("edition");
+        QTest::addColumn<int>("hiddenPage");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("otherLabel");
+        QTest::newRow("Brenlox, its tab hidden at start") << 0 << 1 << "fcLabel4726_2BrenloxBanner1"
+                                                          << "fcLabel4726_2DalvorBanner1";
+        QTest::newRow("Brenlox") << 0 << 0 << "fcLabel4726_2BrenloxBanner1"
+                                 << "fcLabel4726_2DalvorBanner1";
+        QTest::newRow("Dalvor") << 1 << 1 << "fcLabel4726_2DalvorBanner1"
+                                << "fcLabel4726_2BrenloxBanner1";
+    }
+    void bannerOnTheBrandsFront() {
+        QFETCH(int, edition);
+        QFETCH(int, hiddenPage);
+        QFETCH(QString, label);
+        QFETCH(QString, otherLabel);
+        ViewFixture f(edition);
+        f.view->HidePage(hiddenPage);
+        f.values = {{"Line_1", "Piso 0"}};
+        f.view->RefreshAll();
+        QCOMPARE(f.find<QLabel>(label)->text(), QStringLiteral("Piso 0"));
+        QCOMPARE(f.find<QLabel>(label + QStringLiteral("FB"))->text(), QStringLiteral("Piso 0"));
+        QCOMPARE(f.find<QLabel>(otherLabel)->text(), QString());
+    }
+
     void bannerAndCommButtons() {
         ViewFixture f(0);
         f.view->HidePage(0);

@@ -113,6 +113,8 @@ TFramePanel4726::TFramePanel4726(int edition, QWidget* parent) : QWidget(parent)
     pc4726 = new QTabWidget(this);
     pc4726->setObjectName(QStringLiteral("pc4726"));
     pc4726->setTabPosition(edition == 0 ? QTabWidget::North : QTabWidget::South);
+    // Room for a panel front and a row of parts; layouts grow it with larger fonts.
+    pc4726->setMinimumSize(680, 440);
     layout->addWidget(pc4726);
     buildFronts();
     buildModules();
@@ -668,10 +670,9 @@ void TFramePanel4726::ShowPart(int code, bool visible) {
 // --- banner, modules, outputs, lists ---------------------------------------------------------------------
 
 void TFramePanel4726::choosePair() {
-    if (pc4726->isTabVisible(0) && !pc4726->isTabVisible(1))
-        m_pair = &m_dalvorBanner;
-    else if (pc4726->isTabVisible(1) && !pc4726->isTabVisible(0))
-        m_pair = &m_brenloxBanner;
+    // The edition's front is the one the main window shows. Going by the visible tab would take the other
+    // brand's labels while the window swaps the two tabs for the first panel it shows.
+    m_pair = m_edition == 0 ? &m_brenloxBanner : &m_dalvorBanner;
 }
 
 void TFramePanel4726::SetBannerLine(int line, const QString& text) {

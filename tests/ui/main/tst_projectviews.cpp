@@ -44,8 +44,11 @@ class TestProjectViews : public QObject {
     }
 
     QString open() {
-        const QString error = m_f->openProject(
-            QStringLiteral("Obra"), {TPanelType::ptQMH_AF1, TPanelType::ptQMH_AF2, TPanelType::ptQMH_AFR});
+        const QList<TPanelType> types =
+            m_f->main().edition() == 0
+                ? QList<TPanelType>{TPanelType::ptQZ_F1, TPanelType::ptQZ_F2_FB, TPanelType::ptQZ_FR}
+                : QList<TPanelType>{TPanelType::ptQMH_AF1, TPanelType::ptQMH_AF2, TPanelType::ptQMH_AFR};
+        const QString error = m_f->openProject(QStringLiteral("Obra"), types);
         if (!error.isEmpty())
             return error;
         if (!tree() || !view())
@@ -55,7 +58,9 @@ class TestProjectViews : public QObject {
 
 private slots:
     void init() {
-        m_f = std::make_unique<MainWindowFixture>();
+        const bool brenlox = QByteArray(QTest::currentDataTag()).startsWith("Brenlox");
+        m_f = std::make_unique<MainWindowFixture>(brenlox ? QStringLiteral("NUV-QZ")
+                                                          : QStringLiteral("NUV-QMH"));
         m_f->builtViews = true;
         QCOMPARE(m_f->start(), QString());
     }
@@ -109,14 +114,26 @@ private slots:
         QCOMPARE(m_f->main().shownPanelPosition(), 1);
     }
 
+    void screenshotOfTheWindow_data() {
+        QTest::addColumn<int>("edition");
+        QTest::addColumn<int>("frontPage");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("Brenlox") << 0 << 1 << "mainwindow_tree_panelview_brx.png";
+        QTest::newRow("Dalvor") << 1 << 0 << "mainwindow_tree_panelview_wod.png";
+    }
     void screenshotOfTheWindow() {
+        QFETCH(int, edition);
+        QFETCH(int, frontPage);
+        QFETCH(QString, file);
+        QCOMPARE(m_f->main().edition(), edition);
         QCOMPARE(open(), QString());
         click(tree()->panelNodeAt(1));
         m_f->window->resize(1100, 700);
         QTest::qWait(20);
         const QImage shot = m_f->window->grab().toImage();
         QVERIFY(!shot.isNull());
-        QVERIFY(shot.save(QStringLiteral(Q4726_BUILD_DIR "/mainwindow_tree_panelview_wod.png")));
+        QCOMPARE(view()->pages()->currentIndex(), frontPage);
+        QVERIFY(shot.save(QStringLiteral(Q4726_BUILD_DIR "/") + file));
     }
 
 private:
