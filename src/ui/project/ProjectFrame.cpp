@@ -177,7 +177,7 @@ TFrameProject::TFrameProject(std::function<TPropProject*()> project, IPrompter* 
     m_popupMenu.setObjectName(QStringLiteral("PopupMenuAdd"));
     m_popupAddPanel.setObjectName(QStringLiteral("PopupAddPanel"));
     m_popupAddPanel.setTitle(ct("Ad. &painel"));
-    PopupAddPanel_ = m_popupMenu.addMenu(&m_popupAddPanel);
+    m_addPanelItem = m_popupMenu.addMenu(&m_popupAddPanel);
     m_separator1 = m_popupMenu.addSeparator();
     PopUpSaveAsTemplate = m_popupMenu.addAction(ct("Guardar como &Modelo ..."));
     PopUpSaveAsTemplate->setObjectName(QStringLiteral("PopUpSaveAsTemplate"));
@@ -579,7 +579,7 @@ QStringList TFrameProject::menuItemsFor(QTreeWidgetItem* item) {
     if (image >= 1 && image <= 4)
         return {};
     const bool atRoot = item == root();
-    PopupAddPanel_->setVisible(atRoot);
+    m_addPanelItem->setVisible(atRoot);
     PopUpCreateFromTemplate->setVisible(atRoot);
     PopUpSaveAsTemplate->setVisible(!atRoot);
     PopupDelete->setVisible(!atRoot);

@@ -146,7 +146,7 @@ private:
     TProjectTreeWidget* m_tree = nullptr;
     QMenu m_popupMenu;
     QMenu m_popupAddPanel;
-    QAction* PopupAddPanel_ = nullptr;
+    QAction* m_addPanelItem = nullptr;
     QAction* m_separator1 = nullptr;
     QAction* PopUpSaveAsTemplate = nullptr;
     QAction* PopUpCreateFromTemplate = nullptr;

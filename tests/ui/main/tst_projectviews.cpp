@@ -84,6 +84,13 @@ private slots:
         QCOMPARE(TFrameProject::codeOf(current), 1033);
         QCOMPARE(tree()->panelNodeOf(current), tree()->panelNodeAt(2));
         QCOMPARE(m_f->main().shownPanelId(), 2);
+        // With Ctrl the next part joins the selection.
+        QWidget* out2 = view()->findChild<QWidget*>(QStringLiteral("pnlOut2"));
+        QTest::mousePress(out2, Qt::LeftButton, Qt::ControlModifier, QPoint(4, 4));
+        QTest::mouseRelease(out2, Qt::LeftButton, Qt::ControlModifier, QPoint(4, 4));
+        QCOMPARE(TFrameProject::codeOf(tree()->treeControl()->currentItem()), 1034);
+        QCOMPARE(tree()->treeControl()->selectedItems().size(), 2);
+        QVERIFY(current->isSelected());
     }
 
     void deleteOrReorderLeavesNoStalePanel_data() {
