@@ -82,6 +82,9 @@ public:
     // Buttons: 0 connect, 1 read, 2 write; 3 is the connection-method group.
     virtual void SetButtonCaption(int button, const QString& caption) = 0;
     virtual void EnableCommButton(int button, bool enabled) = 0;
+    // Shows or hides a part of the pictures: 1 to 4 choose the front, 5 to 14 modules, relays and loop
+    // buttons (the panel type's configuration).
+    virtual void ShowPart(int, bool) {}
 };
 
 // The property inspector (TFormObjectInspector), a child of the client area.

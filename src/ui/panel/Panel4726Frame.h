@@ -75,9 +75,7 @@ public:
     void SetButtonCaption(int button, const QString& caption) override;
     void EnableCommButton(int button, bool enabled) override;
 
-    // Shows or hides a part of the pictures: 1 to 4 choose the panel front, 5 to 14 the modules, relay group
-    // and configure-loop buttons.
-    void ShowPart(int code, bool visible);
+    void ShowPart(int code, bool visible) override;
     void RefreshBanner();
     void RefreshOutputs();
     void RefreshNetworkButtons();
