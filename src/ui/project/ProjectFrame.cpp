@@ -2,6 +2,7 @@
 
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -124,6 +125,17 @@ void TProjectTreeWidget::mouseReleaseEvent(QMouseEvent* event) {
         }
     }
     QTreeWidget::mouseReleaseEvent(event);
+}
+
+void TProjectTreeWidget::keyPressEvent(QKeyEvent* event) {
+    const bool menuKey = event->key() == Qt::Key_Menu ||
+                         (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (menuKey && currentItem()) {
+        m_frame.popupAt(currentItem(), viewport()->mapToGlobal(visualItemRect(currentItem()).center()));
+        event->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
 }
 
 // --- the frame -------------------------------------------------------------------------------------------

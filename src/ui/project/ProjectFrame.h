@@ -38,6 +38,8 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // The menu key and Shift+F10 open the popup over the current node, as the right button does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     TFrameProject& m_frame;

@@ -641,6 +641,26 @@ private slots:
         }
     }
 
+    void menuKeyOpensThePopup_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+        QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+    }
+    void menuKeyOpensThePopup() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QCOMPARE(m_f->open(1, {12}, 1), QString());
+        QVERIFY(m_f->frame->LoadProjectTree(QStringLiteral("Obra")));
+        m_f->frame->show();
+        m_f->click(m_f->node(1, 1012));
+        QTest::keyClick(m_f->tree(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(m_f->frame->popupMenu()->isVisible());
+        QCOMPARE(m_f->frame->menuItemsFor(m_f->node(1, 1012)),
+                 QStringList({"Guardar como &Modelo ...", "&Apagar"}));
+        m_f->frame->popupMenu()->close();
+    }
+
     void templateCommandsGoToTheirRoads() {
         QCOMPARE(m_f->open(1, {12}, 1), QString());
         // Without roads they do nothing.
