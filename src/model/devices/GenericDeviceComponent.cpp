@@ -36,9 +36,12 @@ TPropDevice::TPropDevice(QObject* owner) : TPropBase(owner) {
     AddInteger(QStringLiteral("Zone"), &m_zone);
     AddEnum(QStringLiteral("Control"), &m_control);
 
-    SetMaxLength(QStringLiteral("Description"), 30);
-    SetReadOnly(QStringLiteral("Loop"));
-    SetReadOnly(QStringLiteral("Address"));
+    static ClassMetadata s_metadata;
+    if (ClassMetadataScope scope(*this, s_metadata); scope.mustBuild()) {
+        SetMaxLength(QStringLiteral("Description"), 30);
+        SetReadOnly(QStringLiteral("Loop"));
+        SetReadOnly(QStringLiteral("Address"));
+    }
 }
 
 // Loop and address travel to the handlers as bytes and choose the record written: a value outside its
