@@ -92,6 +92,8 @@ TPropBase::TPropBase(QObject* owner) : QObject(owner) {
     // Where every object starts: no metadata, the same for all.
     static const auto none = std::make_shared<const MetaNode>(Metadata{});
     m_node = none;
+    static const auto noSettings = std::make_shared<const Shape>();
+    m_shape = noSettings;
 }
 
 // --- metadata shared by a class ---------------------------------------------------------------------------
@@ -209,90 +211,226 @@ TPropBase::~TPropBase() = default;
 
 // --- settings table ---------------------------------------------------------------------------------------
 
-void TPropBase::AddSetting(SettingDesc desc) {
-    m_settings.push_back(std::move(desc));
+// The settings an object has declared so far. Objects that declare the same settings in the same order share
+// one shape: declaring a setting moves an object to the shape after it, made once.
+struct TPropBase::Shape {
+    std::vector<SettingInfo> settings;
+    mutable std::mutex lock;
+    mutable std::vector<std::shared_ptr<const Shape>> next;
+};
+
+namespace {
+
+// Beyond this many shapes, settings declared in ways no other object repeats are kept per object.
+constexpr int kMaxShapes = 20000;
+std::atomic<int> g_shapes{0};
+
+} // namespace
+
+void TPropBase::addSetting(SettingInfo info, void* field, int extra) {
+    const auto same = [&info](const SettingInfo& s) {
+        return s.access == info.access && s.kind == info.kind && s.enumInfo == info.enumInfo &&
+               s.plain == info.plain && s.read == info.read && s.write == info.write && s.min == info.min &&
+               s.max == info.max && s.name == info.name && s.accessor == info.accessor;
+    };
+    std::shared_ptr<const Shape> next;
+    {
+        const std::lock_guard lock(m_shape->lock);
+        for (const auto& candidate : m_shape->next) {
+            if (same(candidate->settings.back())) {
+                next = candidate;
+                break;
+            }
+        }
+    }
+    if (!next) {
+        info.nameHash = foldedHash(info.name);
+        info.accessorHash = foldedHash(info.accessor);
+        auto made = std::make_shared<Shape>();
+        made->settings.reserve(m_shape->settings.size() + 1);
+        made->settings = m_shape->settings;
+        made->settings.push_back(std::move(info));
+        if (g_shapes.fetch_add(1) < kMaxShapes) {
+            const std::lock_guard lock(m_shape->lock);
+            m_shape->next.push_back(made);
+        }
+        next = std::move(made);
+    }
+    m_shape = std::move(next);
+    if (m_bindings.capacity() == 0)
+        m_bindings.reserve(16);
+    m_bindings.push_back({field, extra});
     m_visibleDirty = true;
 }
 
+void TPropBase::AddSetting(SettingDesc desc) {
+    SettingInfo info;
+    info.name = std::move(desc.name);
+    info.accessor = std::move(desc.accessor);
+    info.kind = desc.kind;
+    info.enumInfo = desc.enumInfo;
+    info.access = Access::Custom;
+    m_custom.push_back({std::move(desc.get), std::move(desc.set)});
+    addSetting(std::move(info), nullptr, int(m_custom.size()) - 1);
+}
+
+void TPropBase::addStandard(Access access, const QString& name, void* field, SettingOptions options,
+                            const EnumInfo* enumInfo, EnumRead read, EnumWrite write) {
+    SettingInfo info;
+    info.name = name;
+    info.accessor = std::move(options.accessor);
+    info.kind = access == Access::Text      ? SettingKind::Text
+                : access == Access::Integer ? SettingKind::Integer
+                                            : SettingKind::Enumeration;
+    info.enumInfo = enumInfo;
+    info.access = access;
+    info.plain = options.plain;
+    info.read = read;
+    info.write = write;
+    int extra = -1;
+    if (options.afterStore) {
+        m_afterStore.push_back(std::move(options.afterStore));
+        extra = int(m_afterStore.size()) - 1;
+    }
+    addSetting(std::move(info), field, extra);
+}
+
 void TPropBase::AddText(const QString& name, QString* field, SettingOptions options) {
-    const QString accessor = options.accessor.isEmpty() ? name : options.accessor;
-    SettingDesc d;
-    d.name = name;
-    d.accessor = options.accessor;
-    d.kind = SettingKind::Text;
-    d.get = [this, field, accessor, plain = options.plain] {
-        if (!plain)
-            Refresh(accessor);
-        return *field;
-    };
-    d.set = [this, field, accessor, options](const QString& text) {
-        *field = text;
-        if (options.afterStore)
-            options.afterStore();
-        return options.plain ? true : Changed(accessor);
-    };
-    AddSetting(std::move(d));
+    addStandard(Access::Text, name, field, std::move(options));
 }
 
 void TPropBase::AddInteger(const QString& name, qint32* field, SettingOptions options) {
-    const QString accessor = options.accessor.isEmpty() ? name : options.accessor;
-    SettingDesc d;
-    d.name = name;
-    d.accessor = options.accessor;
-    d.kind = SettingKind::Integer;
-    d.get = [this, field, accessor, plain = options.plain] {
-        if (!plain)
-            Refresh(accessor);
-        return QString::number(*field);
-    };
-    d.set = [this, field, accessor, options](const QString& text) {
-        *field = settingTextToInt(text);
-        if (options.afterStore)
-            options.afterStore();
-        return options.plain ? true : Changed(accessor);
-    };
-    AddSetting(std::move(d));
+    addStandard(Access::Integer, name, field, std::move(options));
 }
 
-void TPropBase::addEnumSetting(const QString& name, const EnumInfo& info, std::function<int()> read,
-                               std::function<void(int)> write, SettingOptions options) {
-    const QString accessor = options.accessor.isEmpty() ? name : options.accessor;
-    SettingDesc d;
-    d.name = name;
-    d.accessor = options.accessor;
-    d.kind = SettingKind::Enumeration;
-    d.enumInfo = &info;
-    d.get = [this, read, accessor, &info, plain = options.plain] {
-        if (!plain)
-            Refresh(accessor);
-        return info.nameOf(read());
-    };
-    d.set = [this, write, accessor, &info, options](const QString& text) {
-        write(info.valueOf(text));
-        if (options.afterStore)
-            options.afterStore();
-        return options.plain ? true : Changed(accessor);
-    };
-    AddSetting(std::move(d));
+void TPropBase::AddRangedInteger(const QString& name, qint32* field, qint32 min, qint32 max, bool plain) {
+    SettingInfo info;
+    info.name = name;
+    info.kind = SettingKind::Integer;
+    info.access = Access::RangedInteger;
+    info.plain = plain;
+    info.min = min;
+    info.max = max;
+    addSetting(std::move(info), field, -1);
 }
 
-const SettingDesc* TPropBase::findSetting(const QString& name) const {
-    for (const SettingDesc& d : m_settings) {
-        if (sameName(d.name, name))
-            return &d;
+void TPropBase::addEnumWithEffects(const QString& name, const EnumInfo& enumInfo, void* field, EnumRead read,
+                                   EnumWrite write, std::function<void(int)> effects) {
+    SettingInfo info;
+    info.name = name;
+    info.kind = SettingKind::Enumeration;
+    info.enumInfo = &enumInfo;
+    info.access = Access::EnumWithEffects;
+    info.read = read;
+    info.write = write;
+    m_effects.push_back(std::move(effects));
+    addSetting(std::move(info), field, int(m_effects.size()) - 1);
+}
+
+int TPropBase::findSetting(const QString& name) const {
+    const std::vector<SettingInfo>& settings = m_shape->settings;
+    const uint32_t hash = foldedHash(name);
+    for (size_t i = 0; i < settings.size(); ++i) {
+        if (settings[i].nameHash == hash && sameName(settings[i].name, name))
+            return int(i);
     }
     // A store step names the setting the way its accessor spells it.
-    for (const SettingDesc& d : m_settings) {
-        if (!d.accessor.isEmpty() && sameName(d.accessor, name))
-            return &d;
+    for (size_t i = 0; i < settings.size(); ++i) {
+        const SettingInfo& s = settings[i];
+        if (!s.accessor.isEmpty() && s.accessorHash == hash && sameName(s.accessor, name))
+            return int(i);
     }
-    return nullptr;
+    return -1;
+}
+
+const TPropBase::SettingInfo& TPropBase::settingAt(int index) const {
+    return m_shape->settings[size_t(index)];
+}
+
+QString TPropBase::getSetting(int index) {
+    // Held, so that the description outlives anything the read does.
+    const std::shared_ptr<const Shape> shape = m_shape;
+    const SettingInfo& info = shape->settings[size_t(index)];
+    const Binding binding = m_bindings[size_t(index)];
+    const QString& accessor = info.accessor.isEmpty() ? info.name : info.accessor;
+    switch (info.access) {
+    case Access::Custom:
+        return m_custom[size_t(binding.extra)].get();
+    case Access::Text:
+        if (!info.plain)
+            Refresh(accessor);
+        return *static_cast<const QString*>(binding.field);
+    case Access::Integer:
+        if (!info.plain)
+            Refresh(accessor);
+        return QString::number(*static_cast<const qint32*>(binding.field));
+    case Access::Enum:
+        if (!info.plain)
+            Refresh(accessor);
+        return info.enumInfo->nameOf(info.read(binding.field));
+    case Access::RangedInteger:
+        if (!info.plain)
+            Refresh(info.name);
+        return QString::number(*static_cast<const qint32*>(binding.field));
+    case Access::EnumWithEffects:
+        Refresh(info.name);
+        return info.enumInfo->nameOf(info.read(binding.field));
+    }
+    return QString();
+}
+
+bool TPropBase::setSetting(int index, const QString& text) {
+    const std::shared_ptr<const Shape> shape = m_shape;
+    const SettingInfo& info = shape->settings[size_t(index)];
+    const Binding binding = m_bindings[size_t(index)];
+    const QString& accessor = info.accessor.isEmpty() ? info.name : info.accessor;
+    const auto stored = [&] {
+        if (binding.extra >= 0)
+            m_afterStore[size_t(binding.extra)]();
+        return info.plain ? true : Changed(accessor);
+    };
+    switch (info.access) {
+    case Access::Custom:
+        return m_custom[size_t(binding.extra)].set(text);
+    case Access::Text:
+        *static_cast<QString*>(binding.field) = text;
+        return stored();
+    case Access::Integer:
+        *static_cast<qint32*>(binding.field) = settingTextToInt(text);
+        return stored();
+    case Access::Enum:
+        info.write(binding.field, info.enumInfo->valueOf(text));
+        return stored();
+    case Access::RangedInteger: {
+        // Refused before anything is stored.
+        const qint32 value = settingTextToInt(text);
+        if (value < info.min || value > info.max)
+            throw Error(QStringLiteral("%1 %2 is outside %3..%4")
+                            .arg(info.name)
+                            .arg(value)
+                            .arg(info.min)
+                            .arg(info.max));
+        *static_cast<qint32*>(binding.field) = value;
+        return info.plain ? true : Changed(info.name);
+    }
+    case Access::EnumWithEffects: {
+        info.write(binding.field, info.enumInfo->valueOf(text));
+        const bool written = Changed(info.name);
+        // A value that could not be written must not move anything else on its behalf.
+        if (!written && !LastError().isEmpty())
+            return false;
+        m_effects[size_t(binding.extra)](info.read(binding.field));
+        return written;
+    }
+    }
+    return false;
 }
 
 QStringList TPropBase::GetPublishedNames() const {
+    const std::vector<SettingInfo>& settings = m_shape->settings;
     QStringList names;
-    names.reserve(qsizetype(m_settings.size()));
-    for (const SettingDesc& d : m_settings) {
+    names.reserve(qsizetype(settings.size()));
+    for (const SettingInfo& d : settings) {
         const QString upper = d.name.toUpper();
         if (upper != QLatin1String("NAME") && upper != QLatin1String("TAG"))
             names.append(d.name);
@@ -301,33 +439,33 @@ QStringList TPropBase::GetPublishedNames() const {
 }
 
 bool TPropBase::HasSetting(const QString& name) const {
-    return findSetting(name) != nullptr;
+    return findSetting(name) >= 0;
 }
 
 SettingKind TPropBase::KindOf(const QString& name) const {
-    const SettingDesc* d = findSetting(name);
-    if (!d)
+    const int i = findSetting(name);
+    if (i < 0)
         throw Error(QStringLiteral("Unknown property %1").arg(name));
-    return d->kind;
+    return settingAt(i).kind;
 }
 
 const EnumInfo* TPropBase::EnumInfoOf(const QString& name) const {
-    const SettingDesc* d = findSetting(name);
-    return d ? d->enumInfo : nullptr;
+    const int i = findSetting(name);
+    return i < 0 ? nullptr : settingAt(i).enumInfo;
 }
 
 QString TPropBase::GetPropText(const QString& name) {
-    const SettingDesc* d = findSetting(name);
-    if (!d)
+    const int i = findSetting(name);
+    if (i < 0)
         throw Error(QStringLiteral("Unknown property %1").arg(name));
-    return d->get();
+    return getSetting(i);
 }
 
 bool TPropBase::SetPropText(const QString& name, const QString& text) {
-    const SettingDesc* d = findSetting(name);
-    if (!d)
+    const int i = findSetting(name);
+    if (i < 0)
         throw Error(QStringLiteral("Unknown property %1").arg(name));
-    return d->set(text);
+    return setSetting(i, text);
 }
 
 // --- change and refresh -----------------------------------------------------------------------------------
@@ -484,8 +622,9 @@ void TPropBase::GetAllowedChars(const QString&, TCharSet& chars) {
 // --- metadata ---------------------------------------------------------------------------------------------
 
 bool TPropBase::acceptsMetadata(const char* setter, const QString& name) {
-    for (const SettingDesc& d : m_settings) {
-        if (sameName(d.name, name))
+    const uint32_t hash = foldedHash(name);
+    for (const SettingInfo& d : m_shape->settings) {
+        if (d.nameHash == hash && sameName(d.name, name))
             return true;
     }
     // Called from a constructor, typeid names the class being constructed: the one with the typo.

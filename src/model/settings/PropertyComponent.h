@@ -72,6 +72,7 @@ enum TEditorKind : uint8_t {
 class TPropBase : public QObject {
     struct Metadata;
     struct MetaNode;
+    struct Shape;
 
 public:
     using ReadHandler = std::function<void(TPropBase* sender, const QString& propName, QString& text)>;
@@ -214,6 +215,14 @@ protected:
     void AddInteger(const QString& name, qint32* field, SettingOptions options = {});
     template <typename E>
     void AddEnum(const QString& name, E* field, SettingOptions options = {});
+    // An integer setting kept within the limits: a value outside them is refused with q4726::Error. A
+    // plain one is neither read from nor written to the store.
+    void AddRangedInteger(const QString& name, qint32* field, qint32 min, qint32 max, bool plain);
+    // An enumeration setting whose setter has further effects (a callable taking the value), run after the
+    // value was stored and written, and also when a value is loaded; they are skipped when the value could
+    // not be written.
+    template <typename E, typename Effects>
+    void AddEnumWithEffects(const QString& name, E* field, Effects effects);
 
     // The accessors' steps, for classes that write their own getters and setters.
     template <typename T>
@@ -256,14 +265,65 @@ protected:
     void RebuildVisibleList();
 
 private:
-    const SettingDesc* findSetting(const QString& name) const;
+    // How a setting reaches its value: through the object's own accessors, or the standard steps over a
+    // field of the object.
+    enum class Access : uint8_t { Custom, Text, Integer, Enum, RangedInteger, EnumWithEffects };
+    using EnumRead = int (*)(const void* field);
+    using EnumWrite = void (*)(void* field, int value);
+    // What a setting is, the same for every object of a class; the settings of a class are shared.
+    struct SettingInfo {
+        QString name;
+        QString accessor;
+        SettingKind kind = SettingKind::Text;
+        const EnumInfo* enumInfo = nullptr;
+        Access access = Access::Custom;
+        bool plain = false;
+        EnumRead read = nullptr;
+        EnumWrite write = nullptr;
+        qint32 min = 0;
+        qint32 max = 0;
+        uint32_t nameHash = 0;
+        uint32_t accessorHash = 0;
+    };
+    // Where one setting of this object keeps its value: the field, and the index of its own accessors,
+    // after-store step or effects.
+    struct Binding {
+        void* field = nullptr;
+        int extra = -1;
+    };
+    struct CustomAccess {
+        std::function<QString()> get;
+        std::function<bool(const QString&)> set;
+    };
+
+    template <typename E>
+    static int readEnum(const void* field) {
+        return int(static_cast<std::underlying_type_t<E>>(*static_cast<const E*>(field)));
+    }
+    template <typename E>
+    static void writeEnum(void* field, int value) {
+        *static_cast<E*>(field) = static_cast<E>(static_cast<std::underlying_type_t<E>>(value));
+    }
+
+    void addSetting(SettingInfo info, void* field, int extra);
+    void addStandard(Access access, const QString& name, void* field, SettingOptions options,
+                     const EnumInfo* info = nullptr, EnumRead read = nullptr, EnumWrite write = nullptr);
+    void addEnumWithEffects(const QString& name, const EnumInfo& info, void* field, EnumRead read,
+                            EnumWrite write, std::function<void(int)> effects);
+    // The index of the setting, -1 for none.
+    int findSetting(const QString& name) const;
+    const SettingInfo& settingAt(int index) const;
+    QString getSetting(int index);
+    bool setSetting(int index, const QString& text);
     // False, with the name recorded, for a name no setting was declared under.
     bool acceptsMetadata(const char* setter, const QString& name);
-    void addEnumSetting(const QString& name, const EnumInfo& info, std::function<int()> read,
-                        std::function<void(int)> write, SettingOptions options);
     bool failChange(const QString& propName, const QString& message);
 
-    std::vector<SettingDesc> m_settings;
+    std::shared_ptr<const Shape> m_shape;
+    std::vector<Binding> m_bindings;
+    std::vector<CustomAccess> m_custom;
+    std::vector<std::function<void()>> m_afterStore;
+    std::vector<std::function<void(int)>> m_effects;
 
     QStringList m_visible;
     bool m_visibleDirty = true;
@@ -320,10 +380,15 @@ qint32 settingTextToInt(const QString& text);
 
 template <typename E>
 void TPropBase::AddEnum(const QString& name, E* field, SettingOptions options) {
-    using U = std::underlying_type_t<E>;
-    addEnumSetting(
-        name, enumInfo<E>(), [field] { return int(static_cast<U>(*field)); },
-        [field](int v) { *field = static_cast<E>(static_cast<U>(v)); }, std::move(options));
+    addStandard(Access::Enum, name, field, std::move(options), &enumInfo<E>(), &readEnum<E>, &writeEnum<E>);
+}
+
+template <typename E, typename Effects>
+void TPropBase::AddEnumWithEffects(const QString& name, E* field, Effects effects) {
+    addEnumWithEffects(name, enumInfo<E>(), field, &readEnum<E>, &writeEnum<E>,
+                       [effects = std::move(effects)](int value) {
+                           effects(static_cast<E>(static_cast<std::underlying_type_t<E>>(value)));
+                       });
 }
 
 } // namespace q4726

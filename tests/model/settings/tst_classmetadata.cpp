@@ -191,6 +191,81 @@ void prepare(TPropBase& object, const QStringList& steps) {
     }
 }
 
+// An object that declares a first setting, named as it is told, and a setting "B" of the kind it is told: the
+// objects told the same first name share the settings declared so far.
+class Declaring : public TPropBase {
+public:
+    Declaring(const QString& first, const QString& kind) {
+        AddText(first, &m_text);
+        const QString b = QStringLiteral("B");
+        if (kind == QLatin1String("text")) {
+            AddText(b, &m_text);
+        } else if (kind == QLatin1String("integer")) {
+            AddInteger(b, &m_number);
+        } else if (kind == QLatin1String("integer via Bee")) {
+            SettingOptions options;
+            options.accessor = QStringLiteral("Bee");
+            AddInteger(b, &m_number, options);
+        } else if (kind == QLatin1String("plain integer")) {
+            SettingOptions options;
+            options.plain = true;
+            AddInteger(b, &m_number, options);
+        } else if (kind == QLatin1String("integer, then a step")) {
+            SettingOptions options;
+            options.afterStore = [this] { m_effect = QStringLiteral("after %1").arg(m_number); };
+            AddInteger(b, &m_number, options);
+        } else if (kind == QLatin1String("ranged 0..9")) {
+            AddRangedInteger(b, &m_number, 0, 9, false);
+        } else if (kind == QLatin1String("ranged 0..99")) {
+            AddRangedInteger(b, &m_number, 0, 99, false);
+        } else if (kind == QLatin1String("plain ranged 0..99")) {
+            AddRangedInteger(b, &m_number, 0, 99, true);
+        } else if (kind == QLatin1String("mode")) {
+            AddEnum(b, &m_mode);
+        } else if (kind == QLatin1String("detector type")) {
+            AddEnum(b, &m_detector);
+        } else if (kind == QLatin1String("mode with effects")) {
+            AddEnumWithEffects(b, &m_mode, [this](TModuleOpModeBRX mode) {
+                m_effect = QStringLiteral("effect %1").arg(int(mode));
+            });
+        } else if (kind == QLatin1String("own accessors")) {
+            SettingDesc d;
+            d.name = b;
+            d.kind = SettingKind::Integer;
+            d.get = [this] { return QStringLiteral("own %1").arg(m_number); };
+            d.set = [this](const QString& text) {
+                m_number = text.toInt() + 1;
+                return true;
+            };
+            AddSetting(std::move(d));
+        }
+    }
+
+    // How "B" behaves: its kind and values, what storing the text does, what it reads as afterwards and
+    // which name the change was written under.
+    QString behaviour(const QString& text) {
+        QStringList out;
+        const QString b = QStringLiteral("B");
+        out << QString::number(int(KindOf(b)));
+        const EnumInfo* info = EnumInfoOf(b);
+        out << (info ? info->names().join(QLatin1Char(',')) : QStringLiteral("no values"));
+        try {
+            out << (SetPropText(b, text) ? QStringLiteral("stored") : QStringLiteral("not stored"));
+        } catch (const Error& e) {
+            out << QStringLiteral("refused: ") + e.message();
+        }
+        out << GetPropText(b) << LastChanged() << m_effect;
+        return out.join(QLatin1String(" | "));
+    }
+
+private:
+    QString m_text;
+    qint32 m_number = 0;
+    TModuleOpModeBRX m_mode{};
+    TDetectorTypeBRX m_detector{};
+    QString m_effect;
+};
+
 } // namespace
 
 class TestClassMetadata : public QObject {
@@ -287,6 +362,68 @@ private slots:
             restricted.RestrictEnumValues(name, allowed);
             QCOMPARE(answers(restricted), once);
         }
+    }
+
+    // Objects that declare the same settings share their description, and one that declares a setting
+    // otherwise (another kind, values, limits, accessor or step) behaves as declared, as an object that
+    // shares nothing with it does; each keeps its own value.
+    void declaredSettingsBehaveAsDeclared_data() {
+        QTest::addColumn<QString>("firstKind");
+        QTest::addColumn<QString>("secondKind");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("integer after text") << "text"
+                                            << "integer"
+                                            << "50";
+        QTest::newRow("another accessor") << "integer"
+                                          << "integer via Bee"
+                                          << "50";
+        QTest::newRow("plain after stored") << "integer"
+                                            << "plain integer"
+                                            << "50";
+        QTest::newRow("a step after storing") << "integer"
+                                              << "integer, then a step"
+                                              << "50";
+        QTest::newRow("other limits") << "ranged 0..9"
+                                      << "ranged 0..99"
+                                      << "50";
+        QTest::newRow("narrower limits") << "ranged 0..99"
+                                         << "ranged 0..9"
+                                         << "50";
+        QTest::newRow("plain ranged") << "ranged 0..99"
+                                      << "plain ranged 0..99"
+                                      << "50";
+        QTest::newRow("ranged after unranged") << "integer"
+                                               << "ranged 0..9"
+                                               << "50";
+        QTest::newRow("other values") << "mode"
+                                      << "detector type"
+                                      << "xdHD";
+        QTest::newRow("effects after none") << "mode"
+                                            << "mode with effects"
+                                            << "xoPRO";
+        QTest::newRow("own accessors after standard ones") << "integer"
+                                                           << "own accessors"
+                                                           << "50";
+        QTest::newRow("standard accessors after own ones") << "own accessors"
+                                                           << "integer"
+                                                           << "50";
+    }
+    void declaredSettingsBehaveAsDeclared() {
+        QFETCH(QString, firstKind);
+        QFETCH(QString, secondKind);
+        QFETCH(QString, text);
+        // Nothing else declares a first setting of these names, so the reference shares nothing.
+        const QString row = QString::fromLatin1(QTest::currentDataTag());
+        Declaring reference(QStringLiteral("Alone ") + row, secondKind);
+        const QString expected = reference.behaviour(text);
+        Declaring first(QStringLiteral("Shared ") + row, firstKind);
+        Declaring again(QStringLiteral("Shared ") + row, firstKind);
+        Declaring second(QStringLiteral("Shared ") + row, secondKind);
+        const QString firstBefore = first.behaviour(QStringLiteral("1"));
+        QCOMPARE(second.behaviour(text), expected);
+        QVERIFY(again.behaviour(text) != expected);
+        // The second's value is its own.
+        QCOMPARE(first.GetPropText(QStringLiteral("B")), firstBefore.section(QLatin1String(" | "), 3, 3));
     }
 
     // Objects that took their class's metadata answer every query as objects that built their own, for
