@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-serialport-dev libgl-dev
   libxml2-dev libzip-dev libcurl4-openssl-dev libchm-dev fonts-liberation2 fontconfig
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev llvm
-  tftpd-hpa socat poppler-utils unzip zip libxml2-utils xvfb stress-ng curl jq
+  tftpd-hpa socat poppler-utils unzip zip python3 libxml2-utils xvfb stress-ng curl jq
   qt6-svg-dev fp-utils xdotool
 )
 

@@ -13,12 +13,15 @@
 #include "comm/windows/ChangeIPAddressForm.h"
 #include "comm/windows/ChangePasswordForm.h"
 #include "model/Prompter.h"
+#include "model/ReportLauncher.h"
 #include "model/project/DefaultPasswords.h"
 #include "model/project/ProjectIndexFolders.h"
 #include "model/text/Global.h"
 #include "model/text/ResStrings.h"
 #include "platform/Files.h"
+#include "reports/ReportFactory.h"
 #include "ui/MessageBoxPrompter.h"
+#include "ui/main/ProgramParts.h"
 #include "ui/main/Q4726Form.h"
 
 using namespace q4726;
@@ -55,13 +58,18 @@ int run(QApplication& app, const QString& startedAs) {
     removeStaleTemporaryFiles(workFolderOf(paths.dataRoot));
     removeStaleTemporaryFiles(paths.dataRoot);
 
-    TForm4726 window(paths, TMainParts{});
+    TForm4726 window(paths, programParts());
     boxPrompter.setParentWindow(&window);
+    // The panel reports print what the shown panel holds, pending posts included.
+    ReportFactory reports;
+    reports.installPanelConfigurationReport([&window] { return window.controller().panelData(); });
+    setReportFactory(&reports);
     TFormChangePassword passwordDialog(&window);
     TFormChangeIPAddress ipAddressDialog(&window);
     window.controller().setCommDialogs(&passwordDialog, &ipAddressDialog);
     window.show();
     const int result = app.exec();
+    setReportFactory(nullptr);
     instance.release();
     return result;
 }

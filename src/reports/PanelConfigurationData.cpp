@@ -119,8 +119,11 @@ void PanelConfigurationData::joinZones() {
     forEachRow(loops, [&](int l) {
         const QString loop = loops->value(l, kLoopNum);
         if (m_types.brand == PanelBrand::Wod) {
-            for (const auto& [name, lists] : {std::pair{QStringLiteral("dsDetector"), &m_zoneDetectors},
-                                              std::pair{QStringLiteral("dsModule"), &m_zoneModules}}) {
+            for (const auto& entry : {std::pair{QStringLiteral("dsDetector"), &m_zoneDetectors},
+                                      std::pair{QStringLiteral("dsModule"), &m_zoneModules}}) {
+                // Named, not bound: clang 14 cannot capture a structured binding in a lambda.
+                const QString& name = entry.first;
+                auto* lists = entry.second;
                 const ReportSource* devices = loops->detail(l, name);
                 forEachRow(devices, [&](int d) {
                     if (const std::optional<int> id = zoneIdOf(devices->value(d, kZone), false))
@@ -130,9 +133,10 @@ void PanelConfigurationData::joinZones() {
         } else if (m_types.brand == PanelBrand::Brx) {
             const ReportSource* devices = loops->detail(l, QStringLiteral("dsDevice"));
             forEachRow(devices, [&](int d) {
-                for (const auto& [name, lists] :
-                     {std::pair{QStringLiteral("dsChannelDet"), &m_zoneDetectors},
-                      std::pair{QStringLiteral("dsChannelMod"), &m_zoneModules}}) {
+                for (const auto& entry : {std::pair{QStringLiteral("dsChannelDet"), &m_zoneDetectors},
+                                          std::pair{QStringLiteral("dsChannelMod"), &m_zoneModules}}) {
+                    const QString& name = entry.first;
+                    auto* lists = entry.second;
                     // A device belongs to every zone any of its channels is in, listed once per zone with
                     // the description of the first channel in it.
                     const ReportSource* channels = devices->detail(d, name);

@@ -22,6 +22,26 @@ QString userFieldOf(const QString& propName) {
 
 const QString kUserId = QStringLiteral("UserID");
 
+// Puts the rows back as they were; the store's next write then writes what the file already holds.
+void restoreRows(Dataset& ds, const QStringList& fields, const QList<QStringList>& rows) {
+    try {
+        if (ds.state() == Dataset::State::Edit || ds.state() == Dataset::State::Insert)
+            ds.cancel();
+        while (ds.recordCount() > 0) {
+            ds.first();
+            ds.deleteRow();
+        }
+        for (const QStringList& values : rows) {
+            ds.append();
+            for (int i = 0; i < fields.size(); ++i)
+                ds.setField(fields.at(i), values.at(i));
+            ds.post();
+        }
+    } catch (const std::exception&) {
+        // Rows that cannot be put back stay as the failed deletion left them.
+    }
+}
+
 } // namespace
 
 TUsers::TUsers(TdmCommon& common, QObject* owner) : QObject(owner), m_common(common) {}
@@ -111,8 +131,18 @@ bool TUsers::DeleteUser(int i) {
     m_lastError.clear();
     if (!GetUser(i))
         return false;
+    Dataset& ds = m_common.dsUsers();
+    // What the rows held, to take the deletion back when it cannot be written: the caller is told the user
+    // stays, so no later write may remove it.
+    QList<QStringList> before;
+    const QStringList fields = ds.fieldNames();
+    for (ds.first(); !ds.eof(); ds.next()) {
+        QStringList values;
+        for (const QString& field : fields)
+            values << ds.field(field);
+        before << values;
+    }
     try {
-        Dataset& ds = m_common.dsUsers();
         BatchScope batch(m_common.store());
         // The row the object reads; without one, the row in its place, so that rows and objects still pair.
         if (ds.locateNumber(kUserId, i)) {
@@ -135,6 +165,7 @@ bool TUsers::DeleteUser(int i) {
         batch.commit();
     } catch (const std::exception&) {
         m_lastError = Translate(QStringLiteral("Imp. apagar util."));
+        restoreRows(ds, fields, before);
         return false;
     }
     m_users.erase(m_users.begin() + (i - 1));

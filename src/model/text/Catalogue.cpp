@@ -533,6 +533,25 @@ constexpr const char* kTexts[] = {
     "Retardo (segs)",
     "Selec. primeiro um grupo de activ. de output",
     "Zona: ",
+    // holidays and calendar
+    "Holiday",
+    "Remove Holiday",
+    "Holiday Day/Night Setting",
+    "Day Start Time",
+    "Night Start Time",
+    // user manager
+    "Utilz",
+    "ID Util",
+    "Nome utiliz.",
+    "Tipo utiliz.",
+    "Operator",
+    "Maintenance",
+    "Installer",
+    "Password duplicada!",
+    "Cada tipo de utilizador deve ter p/ menos uma password!",
+    "Permitidos apenas 17 operadores!",
+    "&Adic. Util.",
+    "&Apagar Utiliz.",
 };
 
 } // namespace

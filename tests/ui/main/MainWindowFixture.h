@@ -14,6 +14,7 @@
 #include "model/project/ProjectIndexFolders.h"
 #include "support/FakePrompter.h"
 #include "ui/main/MainMenu.h"
+#include "ui/main/ProgramParts.h"
 #include "ui/main/Q4726Form.h"
 
 namespace q4726::test {
@@ -47,7 +48,7 @@ public:
                 return error;
         }
         paths = programPathsOf(programPath);
-        window = std::make_unique<TForm4726>(paths, withFakes ? fakes.parts() : TMainParts{},
+        window = std::make_unique<TForm4726>(paths, withFakes ? parts() : TMainParts{},
                                              customPrompter ? customPrompter : &prompter);
         if (show) {
             window->show();
@@ -55,6 +56,18 @@ public:
                 return QStringLiteral("the window was not exposed");
         }
         return QString();
+    }
+
+    // The fakes, with the program's own inspector, forms and help viewer in place of theirs when builtParts.
+    TMainParts parts() {
+        TMainParts p = fakes.parts();
+        if (builtParts) {
+            const TMainParts built = programParts();
+            p.inspector = built.inspector;
+            p.forms = built.forms;
+            p.help = built.help;
+        }
+        return p;
     }
 
     TMainController& main() { return window->controller(); }
@@ -101,6 +114,8 @@ public:
     FakePrompter prompter;
     // Asks instead of prompter when set before the start.
     IPrompter* customPrompter = nullptr;
+    // Set before the start: the program's inspector, forms and help viewer instead of fakes.
+    bool builtParts = false;
     FakeParts fakes;
     std::unique_ptr<TForm4726> window;
 
