@@ -1,8 +1,32 @@
 #include <QtTest>
 #include <functional>
+#include <memory>
 
 #include "BrandPanelFixture.h"
 #include "model/devices/DeviceTypes.h"
+#include "model/groups/PropAuxiliaryOutput.h"
+#include "model/groups/PropBanner.h"
+#include "model/groups/PropBuzzer.h"
+#include "model/groups/PropDayNight.h"
+#include "model/groups/PropExpansionModules.h"
+#include "model/groups/PropModuleRevision.h"
+#include "model/groups/PropOutputGroupDevice.h"
+#include "model/groups/PropPanel4726_2.h"
+#include "model/groups/PropPanelContact.h"
+#include "model/groups/PropPanelInput.h"
+#include "model/groups/PropPanelOutput.h"
+#include "model/groups/PropProjectSetting.h"
+#include "model/groups/PropRegionSetting.h"
+#include "model/groups/PropRegionalModule.h"
+#include "model/groups/PropSerialPort.h"
+#include "model/groups/PropStorageItem.h"
+#include "model/groups/PropTCPIP.h"
+#include "model/groups/PropUSB.h"
+#include "model/groups/PropUser.h"
+#include "model/groups/PropZone.h"
+#include "model/groups/PropZoneAlarmActGroup.h"
+#include "model/groups/PropZoneIndicator.h"
+#include "model/project/ProjectIndex.h"
 #include "model/settings/MetaList.h"
 #include "model/settings/PropertyComponent.h"
 
@@ -266,6 +290,45 @@ private:
     QString m_effect;
 };
 
+// One object of every setting group class, made on its own.
+const std::vector<std::pair<const char*, std::function<std::unique_ptr<TPropBase>()>>>& groupMakers() {
+    static const std::vector<std::pair<const char*, std::function<std::unique_ptr<TPropBase>()>>> makers = {
+        {"TPropAuxiliaryOutput", [] { return std::unique_ptr<TPropBase>(new TPropAuxiliaryOutput); }},
+        {"TPropBanner", [] { return std::unique_ptr<TPropBase>(new TPropBanner); }},
+        {"TProp4726Banner", [] { return std::unique_ptr<TPropBase>(new TProp4726Banner); }},
+        {"TPropBuzzer", [] { return std::unique_ptr<TPropBase>(new TPropBuzzer); }},
+        {"TPropDayNight", [] { return std::unique_ptr<TPropBase>(new TPropDayNight); }},
+        {"TPropExpansionModules", [] { return std::unique_ptr<TPropBase>(new TPropExpansionModules); }},
+        {"TPropModuleRevision", [] { return std::unique_ptr<TPropBase>(new TPropModuleRevision); }},
+        {"TPropOutputGroupDevice", [] { return std::unique_ptr<TPropBase>(new TPropOutputGroupDevice); }},
+        {"TPropPanel4726_2", [] { return std::unique_ptr<TPropBase>(new TPropPanel4726_2); }},
+        {"TPropPanelContact", [] { return std::unique_ptr<TPropBase>(new TPropPanelContact); }},
+        {"TPropPanelInput", [] { return std::unique_ptr<TPropBase>(new TPropPanelInput); }},
+        {"TPropPanelOutput", [] { return std::unique_ptr<TPropBase>(new TPropPanelOutput); }},
+        {"TPropProjectSetting", [] { return std::unique_ptr<TPropBase>(new TPropProjectSetting); }},
+        {"TPropRegionSetting", [] { return std::unique_ptr<TPropBase>(new TPropRegionSetting); }},
+        {"TPropRegionalModule", [] { return std::unique_ptr<TPropBase>(new TPropRegionalModule); }},
+        {"TPropSerialPort", [] { return std::unique_ptr<TPropBase>(new TPropSerialPort); }},
+        {"TPropStorageItem", [] { return std::unique_ptr<TPropBase>(new TPropStorageItem); }},
+        {"TPropTCPIP", [] { return std::unique_ptr<TPropBase>(new TPropTCPIP); }},
+        {"TPropUSB", [] { return std::unique_ptr<TPropBase>(new TPropUSB); }},
+        {"TPropUser", [] { return std::unique_ptr<TPropBase>(new TPropUser); }},
+        {"TPropZone", [] { return std::unique_ptr<TPropBase>(new TPropZone); }},
+        {"TPropZoneAlarmActGroup", [] { return std::unique_ptr<TPropBase>(new TPropZoneAlarmActGroup); }},
+        {"TPropZoneIndicator", [] { return std::unique_ptr<TPropBase>(new TPropZoneIndicator); }},
+        {"TPropProject", [] { return std::unique_ptr<TPropBase>(new TPropProject); }},
+    };
+    return makers;
+}
+
+std::unique_ptr<TPropBase> makeGroup(const QString& name) {
+    for (const auto& [className, make] : groupMakers()) {
+        if (name == QLatin1String(className))
+            return make();
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TestClassMetadata : public QObject {
@@ -453,6 +516,32 @@ private slots:
                                         .arg(round)
                                         .arg(expected[i].first(), firstDifference(expected[i], actual[i]))));
         }
+    }
+
+    // Every setting group, made on its own and not only as a panel holds it: objects that take their class's
+    // metadata answer as one that built its own, and one that changes its own leaves the next unchanged.
+    void everyGroupAnswersAsBuilt_data() {
+        QTest::addColumn<QString>("group");
+        for (const auto& entry : groupMakers())
+            QTest::newRow(entry.first) << QString::fromLatin1(entry.first);
+    }
+    void everyGroupAnswersAsBuilt() {
+        QFETCH(QString, group);
+        QStringList expected;
+        {
+            const SharingScope own(false);
+            const std::unique_ptr<TPropBase> reference = makeGroup(group);
+            QVERIFY(reference);
+            expected = answers(*reference);
+        }
+        const std::unique_ptr<TPropBase> first = makeGroup(group);
+        const std::unique_ptr<TPropBase> second = makeGroup(group);
+        QVERIFY2(answers(*second) == expected, qPrintable(firstDifference(expected, answers(*second))));
+        changeEverything(*first);
+        QVERIFY(answers(*first) != expected);
+        const std::unique_ptr<TPropBase> third = makeGroup(group);
+        QVERIFY2(answers(*second) == expected, qPrintable(firstDifference(expected, answers(*second))));
+        QVERIFY2(answers(*third) == expected, qPrintable(firstDifference(expected, answers(*third))));
     }
 
     // An object that changes its own metadata changes no other object of its class, nor what the next
