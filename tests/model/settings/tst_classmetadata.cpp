@@ -205,6 +205,32 @@ private:
     TModuleOpModeBRX m_mode{};
 };
 
+// The same setting name over other values.
+class TypeHolder : public TPropBase {
+public:
+    TypeHolder() { AddEnum(QStringLiteral("Mode"), &m_type); }
+
+private:
+    TDetectorTypeBRX m_type{};
+};
+
+// A step on "Mode" named in a table: "hide all", "restrict to <values>" or "hide <value>".
+void takeStep(TPropBase& object, const QString& step) {
+    const QString mode = QStringLiteral("Mode");
+    if (step == QLatin1String("hide all"))
+        object.HideAllEnumValues(mode);
+    else if (step.startsWith(QLatin1String("restrict to ")))
+        object.RestrictEnumValues(mode, step.mid(12).split(QLatin1Char(','), Qt::SkipEmptyParts));
+    else if (step.startsWith(QLatin1String("hide ")))
+        object.HideEnumValue(mode, step.mid(5));
+}
+
+std::unique_ptr<TPropBase> makeHolder(bool modes) {
+    if (modes)
+        return std::make_unique<ModeHolder>();
+    return std::make_unique<TypeHolder>();
+}
+
 // Hides or shows values before a restriction: "+v" hides v, "-v" shows it.
 void prepare(TPropBase& object, const QStringList& steps) {
     for (const QString& step : steps) {
@@ -487,6 +513,43 @@ private slots:
         QVERIFY(again.behaviour(text) != expected);
         // The second's value is its own.
         QCOMPARE(first.GetPropText(QStringLiteral("B")), firstBefore.section(QLatin1String(" | "), 3, 3));
+    }
+
+    // Objects of two classes that start from the same metadata and take the same step each get what the step
+    // gives their own class, whichever takes it first.
+    void aStepTakenAlikeFollowsEachClass_data() {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("modesFirst");
+        for (const char* step : {"hide all", "restrict to xoPRO,xdHD", "restrict to ", "hide xoPRO"}) {
+            QTest::addRow("%s, modes first", step) << QString::fromLatin1(step) << true;
+            QTest::addRow("%s, types first", step) << QString::fromLatin1(step) << false;
+        }
+    }
+    void aStepTakenAlikeFollowsEachClass() {
+        QFETCH(QString, step);
+        QFETCH(bool, modesFirst);
+        QStringList expectedModes;
+        QStringList expectedTypes;
+        {
+            const SharingScope own(false);
+            const auto modes = makeHolder(true);
+            const auto types = makeHolder(false);
+            takeStep(*modes, step);
+            takeStep(*types, step);
+            expectedModes = answers(*modes);
+            expectedTypes = answers(*types);
+        }
+        QVERIFY(expectedModes != expectedTypes);
+        for (int round = 1; round <= 2; ++round) {
+            const auto first = makeHolder(modesFirst);
+            const auto second = makeHolder(!modesFirst);
+            takeStep(*first, step);
+            takeStep(*second, step);
+            const QStringList& modes = answers(modesFirst ? *first : *second);
+            const QStringList& types = answers(modesFirst ? *second : *first);
+            QVERIFY2(modes == expectedModes, qPrintable(firstDifference(expectedModes, modes)));
+            QVERIFY2(types == expectedTypes, qPrintable(firstDifference(expectedTypes, types)));
+        }
     }
 
     // Objects that took their class's metadata answer every query as objects that built their own, for
