@@ -298,10 +298,19 @@ void TPanelController::ConfigurePanelPicture(TPanelType type) {
     for (int tab : {8, 6, 5, 2, 9, 3, 4, 7, 10, 11})
         view->SetPageVisible(tab, true);
     const int t = int(type);
-    view->ShowPart(3, t >= 0 && t <= 2);
-    view->ShowPart(4, t >= 3 && t <= 8);
-    view->ShowPart(1, t >= 12 && t <= 14);
-    view->ShowPart(2, t >= 15 && t <= 20);
+    // A front part is a choice between the two pictures of a brand whatever the flag says: only the
+    // type's own part is asked for, and the _SCFB types keep the front as it was.
+    int front = 0;
+    if (t >= 0 && t <= 2)
+        front = 3;
+    else if (t >= 3 && t <= 8)
+        front = 4;
+    else if (t >= 12 && t <= 14)
+        front = 1;
+    else if (t >= 15 && t <= 20)
+        front = 2;
+    if (front)
+        view->ShowPart(front, true);
     if (t < 0 || t > 23)
         return;
     switch (t % 3) {

@@ -116,6 +116,14 @@ void TProjectTreeWidget::dropEvent(QDropEvent* event) {
         guardedStep(m_frame.m_prompter, [&] { m_frame.SwapPanels(source, target); });
 }
 
+void TProjectTreeWidget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QTreeWidget::mousePressEvent(event);
+}
+
 void TProjectTreeWidget::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) {
         if (QTreeWidgetItem* item = itemAt(event->position().toPoint())) {

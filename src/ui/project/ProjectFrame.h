@@ -37,6 +37,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // The right button selects nothing by itself: the popup's own step selects where a menu opens.
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     // The menu key and Shift+F10 open the popup over the current node, as the right button does.
     void keyPressEvent(QKeyEvent* event) override;

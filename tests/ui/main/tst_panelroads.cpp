@@ -281,9 +281,10 @@ void TestPanelRoads::loading() {
     QVERIFY(shown);
     QCOMPARE(int(r.panel().GetPanelType()), type);
     QVERIFY(trail.contains(QStringLiteral("view.ShowPart %1 1").arg(part)));
+    // Any call for another front part would switch that brand's picture.
     for (int other : {1, 2, 3, 4}) {
         if (other != part)
-            QVERIFY(trail.contains(QStringLiteral("view.ShowPart %1 0").arg(other)));
+            QVERIFY(trail.filter(QStringLiteral("view.ShowPart %1 ").arg(other)).isEmpty());
     }
     // The repeaters lose the tabs of what they do not have.
     QCOMPARE(trail.contains("view.HidePage 8"), type % 3 == 2);
@@ -690,11 +691,12 @@ void TestPanelRoads::languageChangeReencodesTheFile() {
 // --- communication -----------------------------------------------------------------------------------------
 
 void TestPanelRoads::readRoad_data() {
-    QTest::addColumn<int>("kind"); // 0 good, 1 truncated, 2 other edition, 3 not replaced
+    QTest::addColumn<int>("kind"); // 0 good, 1 truncated, 2 other edition, 3 not replaced, 4 other type
     QTest::newRow("good file") << 0;
     QTest::newRow("truncated file") << 1;
     QTest::newRow("file of the other edition") << 2;
     QTest::newRow("answered No") << 3;
+    QTest::newRow("file of another type of this edition") << 4;
 }
 
 void TestPanelRoads::readRoad() {
@@ -709,6 +711,8 @@ void TestPanelRoads::readRoad() {
         offered = good.left(good.size() / 2);
     else if (kind == 2)
         offered = NewPanelXml(QStringLiteral("Lido"), "1", TPanelType::ptQMH_AF1);
+    else if (kind == 4)
+        offered = NewPanelXml(QStringLiteral("Lido"), "1", TPanelType::ptQZ_F2);
     live.offered.insert("Config.XML", offered);
     QVERIFY(r.panel().contact()->SetPropText("Company", "Antes"));
     const QByteArray before = readBytes(file);

@@ -62,6 +62,8 @@ private slots:
         m_f = std::make_unique<MainWindowFixture>(brenlox ? QStringLiteral("NUV-QZ")
                                                           : QStringLiteral("NUV-QMH"));
         m_f->builtViews = true;
+        // The front of a panel is set by the program's panel roads.
+        m_f->builtPanelRoads = QByteArray(QTest::currentTestFunction()) == "frontOfTheShownType";
         QCOMPARE(m_f->start(), QString());
     }
     void cleanup() { m_f.reset(); }
@@ -91,6 +93,47 @@ private slots:
         QCOMPARE(TFrameProject::codeOf(tree()->treeControl()->currentItem()), 1034);
         QCOMPARE(tree()->treeControl()->selectedItems().size(), 2);
         QVERIFY(current->isSelected());
+    }
+
+    // The front of the shown panel's type: with or without the FB feature, also after a panel of the other
+    // kind was shown.
+    void frontOfTheShownType_data() {
+        QTest::addColumn<int>("before"); // a panel shown first, 0 for none
+        QTest::addColumn<int>("panel");
+        QTest::addColumn<QString>("shownName");
+        QTest::addColumn<QString>("hiddenName");
+        QTest::newRow("Brenlox F1") << 0 << 1 << "ImgPanelBrenloxWithoutFB"
+                                    << "ImgPanelBrenlox";
+        QTest::newRow("Brenlox F2 FB") << 0 << 2 << "ImgPanelBrenlox"
+                                       << "ImgPanelBrenloxWithoutFB";
+        QTest::newRow("Brenlox F1 after F2 FB") << 2 << 1 << "ImgPanelBrenloxWithoutFB"
+                                                << "ImgPanelBrenlox";
+        QTest::newRow("Brenlox FR") << 0 << 3 << "ImgPanelBrenloxWithoutFB"
+                                    << "ImgPanelBrenlox";
+        QTest::newRow("Dalvor AF1") << 0 << 1 << "imgDalvorWithoutFB"
+                                    << "imgDalvorFB";
+        QTest::newRow("Dalvor AF2") << 0 << 2 << "imgDalvorWithoutFB"
+                                    << "imgDalvorFB";
+    }
+    void frontOfTheShownType() {
+        QFETCH(int, before);
+        QFETCH(int, panel);
+        QFETCH(QString, shownName);
+        QFETCH(QString, hiddenName);
+        QCOMPARE(open(), QString());
+        // Room for the tree beside the shown panel view.
+        m_f->window->resize(1100, 700);
+        if (before > 0) {
+            click(tree()->panelNodeAt(before));
+            QCOMPARE(m_f->main().shownPanelId(), before);
+        }
+        click(tree()->panelNodeAt(panel));
+        QCOMPARE(m_f->main().shownPanelId(), panel);
+        QWidget* shown = view()->findChild<QWidget*>(shownName);
+        QWidget* hidden = view()->findChild<QWidget*>(hiddenName);
+        QVERIFY(shown && hidden);
+        QVERIFY2(!shown->isHidden(), qPrintable(shownName));
+        QVERIFY2(hidden->isHidden(), qPrintable(hiddenName));
     }
 
     void deleteOrReorderLeavesNoStalePanel_data() {

@@ -641,6 +641,43 @@ private slots:
         }
     }
 
+    // The right button itself selects nothing: only the menu's own step selects the node it opens over.
+    void rightClickSelectsOnlyWithItsMenu_data() {
+        QTest::addColumn<int>("panel"); // -1 root, 0 project item 3 ("Util.")
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("trail");
+        QTest::newRow("Util.") << 0 << 2 << QStringList{};
+        QTest::newRow("part") << 1 << 1033 << QStringList{"9003:0", "1033:0"};
+        QTest::newRow("root") << -1 << 0 << QStringList{"9003:0", "0:0"};
+    }
+    void rightClickSelectsOnlyWithItsMenu() {
+        QFETCH(int, panel);
+        QFETCH(int, code);
+        QFETCH(QStringList, trail);
+        QCOMPARE(m_f->open(1, {12}, 1), QString());
+        QVERIFY(m_f->frame->LoadProjectTree(QStringLiteral("Obra")));
+        m_f->frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_f->frame.get()));
+        // Start elsewhere, so that selecting the root is a change too.
+        m_f->click(m_f->node(1, 1012));
+        QTreeWidgetItem* before = m_f->tree()->currentItem();
+        QTreeWidgetItem* item = panel < 0    ? m_f->root()
+                                : panel == 0 ? m_f->root()->child(2)
+                                             : m_f->node(panel, code);
+        for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) {
+            const QSignalBlocker blocker(m_f->tree());
+            p->setExpanded(true);
+        }
+        m_f->trail.clear();
+        QTest::mouseClick(m_f->tree()->viewport(), Qt::RightButton, {},
+                          m_f->tree()->visualItemRect(item).center());
+        QCOMPARE(m_f->trail, trail);
+        QCOMPARE(m_f->frame->popupMenu()->isVisible(), !trail.isEmpty());
+        QCOMPARE(m_f->tree()->currentItem(), trail.isEmpty() ? before : item);
+        QCOMPARE(m_f->tree()->selectedItems(), QList<QTreeWidgetItem*>{m_f->tree()->currentItem()});
+        m_f->frame->popupMenu()->close();
+    }
+
     void menuKeyOpensThePopup_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
