@@ -204,7 +204,9 @@ public:
         OnWriteToUsb = [this] { m_transfer.WriteToUsb(); };
         if (dialogs.askProjectName) {
             m_transfer.askProjectName = [ask = dialogs.askProjectName](QString& name) {
-                const QString chosen = ask(name);
+                // The project the user chose not to replace is no name of the import's own: it must be
+                // refused as a duplicate like any other existing project.
+                const QString chosen = ask(QString());
                 if (chosen.isEmpty())
                     return false;
                 name = chosen;

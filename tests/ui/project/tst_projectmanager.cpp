@@ -1,5 +1,6 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -230,6 +231,32 @@ private slots:
         QCOMPARE(QDir(f.projects()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{newName});
         QCOMPARE(m.c->selectedProjectName(), newName);
         QVERIFY(m.told().isEmpty());
+    }
+
+    // A folder the system will not rename (here a mount point: EBUSY) is reported, and the project keeps its
+    // name, its files and its row.
+    void renameRefusedBySystem() {
+        ProjectFolderFixture f;
+        QVERIFY(f.makeVersion("Obra", "01_00_00", "", {1}));
+        const auto before = f.contents(f.version("Obra", "01_00_00"));
+        QProcess mount;
+        mount.start("mount", {"--bind", f.project("Obra"), f.project("Obra")});
+        QVERIFY(mount.waitForFinished());
+        QVERIFY2(mount.exitStatus() == QProcess::NormalExit && mount.exitCode() == 0,
+                 "mount --bind was refused: " + mount.readAllStandardError());
+        Manager m(f);
+        m.names << "Outra";
+        m.c->FillProjectList("Obra");
+        const bool renamed = m.c->RenameSelected();
+        const QStringList listed = m.c->projectNames();
+        const QString selected = m.c->selectedProjectName();
+        QProcess::execute("umount", {f.project("Obra")});
+        QVERIFY(!renamed);
+        QCOMPARE(m.told(), QStringList{"Operação fich. inválida"});
+        QCOMPARE(listed, QStringList{"Obra"});
+        QCOMPARE(selected, QStringLiteral("Obra"));
+        QCOMPARE(f.contents(f.version("Obra", "01_00_00")), before);
+        QVERIFY(!QFileInfo::exists(f.project("Outra")));
     }
 
     // Renaming the open project moves its version folder along, so that the next save goes there.

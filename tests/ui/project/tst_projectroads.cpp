@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "platform/Archive.h"
+#include "ui/project/FormImport.h"
 #include "ui/project/FormProject.h"
 #include "ui/project/FormProjectName.h"
 #include "ui/project/ProjectManagerController.h"
@@ -327,6 +329,71 @@ private slots:
         QCOMPARE(LoadProject(r.work() + "/Project.XML")->Name(), QStringLiteral("Obra_Nova"));
         QVERIFY(r.w.window->pnlProject->isVisible());
         QVERIFY(r.w.main().commonData()->isActive());
+    }
+
+    // Declining to replace an existing project and renaming the import goes through the program's name
+    // dialog: the declined project's own name is a duplicate there, not a way back into that project.
+    void importRenamedThroughTheNameDialog_data() {
+        QTest::addColumn<QString>("entered");
+        QTest::addColumn<QString>("importedInto");
+        QTest::newRow("the declined name") << "Obra"
+                                           << "";
+        QTest::newRow("it in other case") << "OBRA"
+                                          << "";
+        QTest::newRow("a new name") << "Obra2"
+                                    << "Obra2";
+    }
+    void importRenamedThroughTheNameDialog() {
+        QFETCH(QString, entered);
+        QFETCH(QString, importedInto);
+        Roads r;
+        r.w.adjustParts = [](TMainParts& parts) { parts.projects = programParts().projects; };
+        QVERIFY2(r.start().isEmpty(), "the window did not start");
+        QVERIFY(QDir().mkpath(r.version("Obra", "01_00_00")));
+        QVERIFY(writeAll(r.version("Obra", "01_00_00") + "/Project.XML", "<Project/>"));
+        QTemporaryDir source;
+        QVERIFY(QDir().mkpath(source.filePath("01_00_00")));
+        QVERIFY(writeAll(source.filePath("01_00_00/Arquivo.XML"), "<Panel/>"));
+        const QString archive = r.w.folder + "Obra.QVA";
+        QVERIFY(packFolder(source.path(), archive));
+        // Replace? No. Rename? Yes.
+        r.w.prompter.answers = {pbNo, pbYes};
+        QStringList steps;
+        QTimer driver;
+        driver.setInterval(20);
+        connect(&driver, &QTimer::timeout, this, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* name = dynamic_cast<TFormProjectName*>(modal); name && name->isVisible()) {
+                steps << "name";
+                QTest::keyClicks(name->edit(), entered);
+                QTest::mouseClick(name->okButton(), Qt::LeftButton);
+            } else if (auto* form = dynamic_cast<TFormImport*>(modal); form && form->isVisible()) {
+                if (steps.contains("import"))
+                    return;
+                steps << "import";
+                form->fileEdit()->setText(archive);
+                // Clicked outside this timer's slot: the name dialog the import opens must see the timer.
+                QPushButton* ok = form->findChild<QPushButton*>("BitBtnImport");
+                QTimer::singleShot(0, ok, [ok] { QTest::mouseClick(ok, Qt::LeftButton); });
+            }
+        });
+        driver.start();
+        QTimer::singleShot(10000, this, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        r.w.run(10009);
+        driver.stop();
+        QCOMPARE(steps, (QStringList{"import", "name"}));
+        QVERIFY2(!QFileInfo::exists(r.version("Obra", "01_00_00") + "/Arquivo.XML"),
+                 "the archive was unpacked into the project whose replacement was declined");
+        if (importedInto.isEmpty()) {
+            QVERIFY(r.told().contains("Projecto duplicado: " + entered));
+            QCOMPARE(QDir(r.projects()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Obra"});
+        } else {
+            QVERIFY(QFileInfo::exists(r.version(importedInto, "01_00_00") + "/Arquivo.XML"));
+            QVERIFY(r.told().contains(importedInto + " importado"));
+        }
     }
 
     // The archive and stick roads do nothing until their hooks are set.
