@@ -159,6 +159,7 @@ private slots:
     void dropModelAddsDevices();
     void enterOnLastRowStays();
     void channelPagesFollowDevice();
+    void gridShowsFirstChannelDescription();
     void deferredMessageShowsLatestOnce();
 
     void screenshots_data();
@@ -1002,22 +1003,26 @@ void TestConfigDevice::loopClass() {
 void TestConfigDevice::missingLoopAndBadEdition_data() {
     QTest::addColumn<int>("loop");
     QTest::addColumn<int>("edition");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("loop without row") << 4 << 1 << QStringLiteral("Nenhuma BD do loop 4");
-    QTest::newRow("unknown edition") << 1 << 2 << QStringLiteral("Protocolo de loop inválido");
+    QTest::addColumn<QStringList>("messages");
+    const QString noLoop = QStringLiteral("Nenhuma BD do loop 4");
+    const QString badEdition = QStringLiteral("Protocolo de loop inválido");
+    QTest::newRow("loop without row") << 4 << 1 << QStringList{noLoop};
+    QTest::newRow("unknown edition") << 1 << 2 << QStringList{badEdition};
+    // The loop is checked first, and the edition check still runs after it.
+    QTest::newRow("both") << 4 << 2 << QStringList{noLoop, badEdition};
 }
 
 void TestConfigDevice::missingLoopAndBadEdition() {
     QFETCH(int, loop);
     QFETCH(int, edition);
-    QFETCH(QString, message);
+    QFETCH(QStringList, messages);
     PanelFormFixture fx;
     QVERIFY(fx.create(typeOf(1)));
     QVERIFY(!fx.panel().LoopExists(4));
     const QByteArray before = fileBytes(fx);
     TFormConfigDevice form(fx.panel(), loop, edition, &fx.prompter);
     QVERIFY(!form.isUsable());
-    QCOMPARE(messageTexts(fx.prompter), QStringList{message});
+    QCOMPARE(messageTexts(fx.prompter), messages);
     QCOMPARE(fileBytes(fx), before);
 }
 
@@ -1091,6 +1096,32 @@ void TestConfigDevice::channelPagesFollowDevice() {
     clickRow(*form, 10);
     QCOMPARE(visible(), QStringList{QStringLiteral("Propriedades")});
     QCOMPARE(form->inspector(1)->shownObject(), nullptr);
+}
+
+void TestConfigDevice::gridShowsFirstChannelDescription() {
+    PanelFormFixture fx;
+    QVERIFY(fx.create(typeOf(0)));
+    for (int a : {2, 4}) {
+        fx.panel().AddModule(1, a, int(TModuleTypeBRX::xm2I1O));
+        TPropDevice* m = fx.panel().GetDevice(1, a);
+        QVERIFY(fx.set(m, QStringLiteral("I1_Description"), QStringLiteral("entrada %1").arg(a)));
+        QVERIFY(fx.set(m, QStringLiteral("O1_Description"), QStringLiteral("saída %1").arg(a)));
+    }
+    auto form = shownForm(fx, 0);
+    QVERIFY(form);
+    const TextTableModel& model = form->controller().gridModel(1);
+    const auto description = [&model](int address) {
+        return model.data(model.index(address - 1, Controller::cDescription)).toString();
+    };
+    clickRow(*form, 1);
+    form->propertyTabs()->setCurrentIndex(6);
+    // The page change shows the page's channel on the current row only.
+    QCOMPARE(description(2), QStringLiteral("saída 2"));
+    QCOMPARE(description(4), QStringLiteral("entrada 4"));
+    // A rebuild while an output page is shown still lists every device by its first channel.
+    form->controller().fillGrid();
+    QCOMPARE(description(4), QStringLiteral("entrada 4"));
+    QCOMPARE(description(2), QStringLiteral("entrada 2"));
 }
 
 void TestConfigDevice::deferredMessageShowsLatestOnce() {

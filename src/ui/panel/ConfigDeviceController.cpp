@@ -77,14 +77,18 @@ bool TConfigDeviceController::batch(F&& step) {
 }
 
 bool TConfigDeviceController::open() {
-    if (m_edition != 0 && m_edition != 1) {
-        tell(tx("Protocolo de loop inválido"));
-        return false;
-    }
+    // The loop first; the edition is checked (and told) even when the loop is missing.
+    bool usable = true;
     if (!m_panel.LoopExists(m_loop)) {
         tell(tx("Nenhuma BD do loop %d").replace(QLatin1String("%d"), QString::number(m_loop)));
-        return false;
+        usable = false;
     }
+    if (m_edition != 0 && m_edition != 1) {
+        tell(tx("Protocolo de loop inválido"));
+        usable = false;
+    }
+    if (!usable)
+        return false;
     m_loopClass = m_panel.IsLoopClassB(m_loop) ? 1 : 0;
     m_panel.SetLoopClass(m_loop, m_loopClass);
     m_grid = gDetectors;
@@ -170,7 +174,10 @@ void TConfigDeviceController::fillGrid() {
         try {
             QStringList& c = cells[size_t(row)];
             c[cType] = device->GetEnumCaption(kDeviceType, device->GetPropText(kDeviceType));
-            c[cDescription] = device->GetPropText(descriptionSetting(device));
+            // The list shows each device by its first channel; only the current row follows the page.
+            c[cDescription] = device->GetPropText(m_edition == 0 ? device->GetChannelName(1) +
+                                                                       QStringLiteral("_Description")
+                                                                 : QStringLiteral("Description"));
         } catch (const Error&) {
         }
     };
