@@ -147,6 +147,8 @@ private slots:
     void fullDiskTellsOnceAndKeepsTheAdd();
 
     void descriptionEditedInTheGrid();
+    void gridEditorRefusesQuotes_data();
+    void gridEditorRefusesQuotes();
     void keyboardCopyPaste();
     void helpContexts_data();
     void helpContexts();
@@ -885,6 +887,31 @@ void TestConfigDevice::descriptionEditedInTheGrid() {
     QVERIFY(editor->isVisible());
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
     QVERIFY(!editor->isVisible());
+}
+
+void TestConfigDevice::gridEditorRefusesQuotes_data() {
+    QTest::addColumn<int>("edition");
+    QTest::addColumn<QString>("setting");
+    QTest::newRow("Brenlox") << 0 << QStringLiteral("C1_Description");
+    QTest::newRow("Dalvor") << 1 << QStringLiteral("Description");
+}
+
+void TestConfigDevice::gridEditorRefusesQuotes() {
+    QFETCH(int, edition);
+    QFETCH(QString, setting);
+    PanelFormFixture fx;
+    QVERIFY(fx.create(typeOf(edition)));
+    fx.panel().AddDetector(1, 3, 1);
+    auto form = shownForm(fx, edition);
+    QVERIFY(form);
+    clickRow(*form, 2, Qt::NoModifier, Controller::cDescription);
+    TPropStringEditor* editor = form->textEditor();
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->PropName(), setting);
+    // The grid's editor takes the setting's own characters, as the inspector's does.
+    QTest::keyClicks(editor, QStringLiteral("Sala \"A\" d'x"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(fx.deviceOnDisk(1, 3, setting), QStringLiteral("Sala A dx"));
 }
 
 void TestConfigDevice::keyboardCopyPaste() {

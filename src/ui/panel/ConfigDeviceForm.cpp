@@ -565,6 +565,7 @@ void TFormConfigDevice::placeEditor(int column) {
         const QString setting = m_controller.descriptionSetting(device);
         if (device->IsReadOnly(setting))
             return;
+        device->GetAllowedChars(setting, m_textEditor->AllowedChars);
         m_textEditor->Attach(device, setting);
         editor = m_textEditor;
     }
