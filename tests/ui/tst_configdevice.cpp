@@ -131,6 +131,8 @@ private slots:
     void moveByDragAndAddressEntry();
     void addressEntryLimits_data();
     void addressEntryLimits();
+    void addressEntryOpensNextToTheCell_data();
+    void addressEntryOpensNextToTheCell();
 
     void copyPasteConsecutive_data();
     void copyPasteConsecutive();
@@ -575,6 +577,47 @@ void TestConfigDevice::addressEntryLimits() {
     QCOMPARE(min, minimum);
     QCOMPARE(max, maximum);
     QCOMPARE(shown, address);
+}
+
+void TestConfigDevice::addressEntryOpensNextToTheCell_data() {
+    QTest::addColumn<int>("address");
+    QTest::addColumn<int>("rowShift"); // the entry's top: the cell below (1) or the one above (-1)
+    QTest::newRow("cell below in view") << 5 << 1;
+    QTest::newRow("last row") << 125 << -1;
+}
+
+void TestConfigDevice::addressEntryOpensNextToTheCell() {
+    QFETCH(int, address);
+    QFETCH(int, rowShift);
+    PanelFormFixture fx;
+    QVERIFY(fx.create(typeOf(1)));
+    fx.panel().AddDetector(1, address, 0);
+    auto form = shownForm(fx, 1);
+    QVERIFY(form);
+    clickRow(*form, address - 1);
+    DeviceGridView* view = form->grid(1);
+    QCOMPARE(view->currentIndex().row(), address - 1);
+    const QRect cell = view->visualRect(view->currentIndex());
+    const QPoint expected = view->viewport()->mapToGlobal(
+        rowShift > 0 ? cell.bottomLeft() : cell.topLeft() - QPoint(0, cell.height()));
+    QPoint opened(-1, -1);
+    QString title;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened = dialog->pos();
+            title = dialog->windowTitle();
+            dialog->reject();
+        }
+    });
+    poll.start();
+    form->findChild<QPushButton*>(QStringLiteral("btbnChangeDevAddr"))->click();
+    poll.stop();
+    QVERIFY(opened != QPoint(-1, -1));
+    QVERIFY2(qAbs(opened.y() - expected.y()) <= 2,
+             qPrintable(QStringLiteral("opened at %1, cell at %2").arg(opened.y()).arg(expected.y())));
+    QCOMPARE(opened.x(), expected.x());
 }
 
 // --- copy and paste ----------------------------------------------------------------------------------------

@@ -449,8 +449,15 @@ void TFormConfigDevice::build() {
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     m_controller.AskNumber = [this](int minimum, int maximum, int& value) {
-        const QRect cell = currentGrid()->visualRect(currentGrid()->currentIndex());
-        const QPoint at = currentGrid()->viewport()->mapToGlobal(cell.bottomLeft());
+        DeviceGridView* view = currentGrid();
+        const QModelIndex current = view->currentIndex();
+        const QRect cell = view->visualRect(current);
+        // Under the cell, or over it when the cell below cannot be seen.
+        const QModelIndex below = current.siblingAtRow(current.row() + 1);
+        const bool belowInView =
+            below.isValid() && view->viewport()->rect().contains(view->visualRect(below));
+        const QPoint at = view->viewport()->mapToGlobal(
+            belowInView ? cell.bottomLeft() : cell.topLeft() - QPoint(0, cell.height()));
         return ShowNumericForm(at.y(), at.x(), tx("Endereço"), minimum, maximum, value, this);
     };
 }
