@@ -116,6 +116,8 @@ private slots:
     void add_data();
     void add();
     void addButtonMessages();
+    void quantityFieldKeepsItsLimits_data();
+    void quantityFieldKeepsItsLimits();
     void gridModelAndStatus_data();
     void gridModelAndStatus();
 
@@ -281,6 +283,38 @@ void TestConfigDevice::addButtonMessages() {
     QCOMPARE(devicesOnDisk(fx),
              (QMap<int, QString>{
                  {5, QStringLiteral("qdOD")}, {7, QStringLiteral("qdOHD")}, {8, QStringLiteral("qdOHD")}}));
+}
+
+void TestConfigDevice::quantityFieldKeepsItsLimits_data() {
+    QTest::addColumn<int>("edition");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("above the maximum") << 0 << QStringLiteral("200") << QStringLiteral("128");
+    QTest::newRow("above the detectors' maximum") << 1 << QStringLiteral("126") << QStringLiteral("125");
+    QTest::newRow("below the minimum") << 1 << QStringLiteral("0") << QStringLiteral("1");
+    QTest::newRow("digits only") << 0 << QStringLiteral("1-2+a3.") << QStringLiteral("123");
+    QTest::newRow("three characters") << 0 << QStringLiteral("1234") << QStringLiteral("123");
+    QTest::newRow("left empty") << 0 << QString() << QStringLiteral("1");
+}
+
+void TestConfigDevice::quantityFieldKeepsItsLimits() {
+    QFETCH(int, edition);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    PanelFormFixture fx;
+    QVERIFY(fx.create(typeOf(edition)));
+    auto form = shownForm(fx, edition);
+    QVERIFY(form);
+    QSpinBox* spin = form->quantity(1);
+    spin->setFocus();
+    spin->setValue(9);
+    spin->selectAll();
+    QTest::keyClick(spin, Qt::Key_Backspace);
+    QTest::keyClicks(spin, typed);
+    // Leaving the field: an empty one is set to 1.
+    form->grid(1)->setFocus();
+    QCOMPARE(spin->text(), shown);
+    QCOMPARE(spin->value(), shown.toInt());
 }
 
 void TestConfigDevice::gridModelAndStatus_data() {

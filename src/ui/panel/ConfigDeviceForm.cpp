@@ -52,6 +52,34 @@ void guarded(F&& step) {
     }
 }
 
+// The quantity field: digits only, at most three; a number beyond a limit becomes that limit as it is typed,
+// and a field left empty becomes 1.
+class QuantitySpin : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QValidator::State validate(QString& input, int& pos) const override {
+        if (input.isEmpty())
+            return QValidator::Intermediate;
+        if (input.size() > 3)
+            return QValidator::Invalid;
+        for (QChar c : input)
+            if (!c.isDigit() || c.unicode() > '9')
+                return QValidator::Invalid;
+        const int value = input.toInt();
+        if (value > maximum() || value < minimum()) {
+            input = QString::number(std::clamp(value, minimum(), maximum()));
+            pos = int(input.size());
+        }
+        return QValidator::Acceptable;
+    }
+    void fixup(QString& input) const override {
+        if (input.isEmpty())
+            input = QStringLiteral("1");
+    }
+};
+
 } // namespace
 
 // --- model list --------------------------------------------------------------------------------------------
@@ -248,7 +276,7 @@ QWidget* TFormConfigDevice::buildGridPage(int g) {
     side->addWidget(list, 1);
     auto* quantityRow = new QHBoxLayout;
     auto* quantityLabel = new QLabel(tx("Quantidade"), page);
-    auto* spin = new QSpinBox(page);
+    auto* spin = new QuantitySpin(page);
     spin->setObjectName(g == 1 ? QStringLiteral("edGrid1Quantity") : QStringLiteral("edGrid2Quantity"));
     spin->setRange(1, m_controller.lastAddress(g) - m_controller.firstAddress(g) + 1);
     spin->setValue(1);
