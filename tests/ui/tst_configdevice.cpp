@@ -154,6 +154,8 @@ private slots:
     void gridEditorRefusesQuotes_data();
     void gridEditorRefusesQuotes();
     void keyboardCopyPaste();
+    void fieldKeysOpenTheDescriptionEditor_data();
+    void fieldKeysOpenTheDescriptionEditor();
     void helpContexts_data();
     void helpContexts();
     void modelHelpPages();
@@ -163,6 +165,8 @@ private slots:
     void missingLoopAndBadEdition_data();
     void missingLoopAndBadEdition();
     void dropModelAddsDevices();
+    void dropOfUnknownModelChangesNothing_data();
+    void dropOfUnknownModelChangesNothing();
     void enterOnLastRowStays();
     void channelPagesFollowDevice();
     void gridShowsFirstChannelDescription();
@@ -991,6 +995,41 @@ void TestConfigDevice::gridEditorRefusesQuotes() {
     QTRY_COMPARE(fx.deviceOnDisk(1, 3, setting), QStringLiteral("Sala A dx"));
 }
 
+void TestConfigDevice::fieldKeysOpenTheDescriptionEditor_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("fromRow");
+    QTest::addColumn<int>("fromColumn");
+    QTest::newRow("Tab from the type") << int(Qt::Key_Tab) << int(Qt::NoModifier) << 2 << 1;
+    QTest::newRow("Right from the type") << int(Qt::Key_Right) << int(Qt::NoModifier) << 2 << 1;
+    QTest::newRow("Shift+Tab from the row below") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << 3 << 1;
+    QTest::newRow("Left from the row below") << int(Qt::Key_Left) << int(Qt::NoModifier) << 3 << 1;
+}
+
+void TestConfigDevice::fieldKeysOpenTheDescriptionEditor() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, fromRow);
+    QFETCH(int, fromColumn);
+    PanelFormFixture fx;
+    QVERIFY(fx.create(typeOf(1)));
+    fx.panel().AddDetector(1, 3, 1);
+    fx.panel().AddDetector(1, 4, 1);
+    auto form = shownForm(fx, 1);
+    QVERIFY(form);
+    clickRow(*form, fromRow, Qt::NoModifier, fromColumn);
+    TPropStringEditor* editor = form->textEditor();
+    QVERIFY(!editor->isVisible());
+    // A field key that lands on a description cell opens its editor, as a click there does.
+    QTest::keyClick(form->grid(1), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(form->controller().currentAddress(), 3);
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->Target(), static_cast<TPropBase*>(fx.panel().FindDetector(1, 3)));
+    QTest::keyClicks(editor, QStringLiteral("Corredor"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(fx.deviceOnDisk(1, 3, QStringLiteral("Description")), QStringLiteral("Corredor"));
+}
+
 void TestConfigDevice::keyboardCopyPaste() {
     PanelFormFixture fx;
     QVERIFY(fx.create(typeOf(1)));
@@ -1146,6 +1185,43 @@ void TestConfigDevice::dropModelAddsDevices() {
     QCOMPARE(form->inspector(0)->shownObject(), fx.panel().FindModule(1, 138));
     QCOMPARE(form->statusTexts(),
              (QStringList{QStringLiteral("Total Disp.:4"), QStringLiteral("Módulos: 4")}));
+}
+
+void TestConfigDevice::dropOfUnknownModelChangesNothing_data() {
+    QTest::addColumn<int>("edition");
+    QTest::addColumn<int>("grid");
+    QTest::addColumn<QByteArray>("entry");
+    QTest::newRow("brenlox past the list") << 0 << 1 << QByteArray("lvDetectors:12");
+    QTest::newRow("dalvor detectors past the list") << 1 << 1 << QByteArray("lvDetectors:4");
+    QTest::newRow("dalvor modules past the list") << 1 << 2 << QByteArray("lvModules:10");
+    QTest::newRow("not a number") << 1 << 1 << QByteArray("lvDetectors:x");
+}
+
+void TestConfigDevice::dropOfUnknownModelChangesNothing() {
+    QFETCH(int, edition);
+    QFETCH(int, grid);
+    QFETCH(QByteArray, entry);
+    PanelFormFixture fx;
+    QVERIFY(fx.create(typeOf(edition)));
+    const int first = grid == 2 ? 128 : 1;
+    fx.panel().AddDetector(1, 3, 0);
+    if (grid == 2)
+        fx.panel().AddModule(1, first + 11, 1);
+    else
+        fx.panel().AddDetector(1, first + 11, 0);
+    auto form = shownForm(fx, edition);
+    QVERIFY(form);
+    form->gridTabs()->setCurrentIndex(grid - 1);
+    clickRow(*form, grid == 2 ? 11 : 2);
+    const std::vector<int> selected = form->controller().selectedAddresses();
+    QCOMPARE(selected.size(), size_t(1));
+    form->quantity(grid)->setValue(3);
+    const QByteArray before = fileBytes(fx);
+    // Data that names no model of the list is not a model: no question, no write, the selection stays.
+    dropOnGrid(form->grid(grid), 9, QString::fromLatin1(kDeviceModelMime), entry);
+    QVERIFY(fx.prompter.asked.isEmpty());
+    QCOMPARE(fileBytes(fx), before);
+    QCOMPARE(form->controller().selectedAddresses(), selected);
 }
 
 void TestConfigDevice::enterOnLastRowStays() {

@@ -245,6 +245,10 @@ void TConfigDeviceController::addOne(bool detector, int address, int type) {
 }
 
 bool TConfigDeviceController::addDevices(int start, int listIndex, bool module, int quantity) {
+    // Only an entry of the kind's list names a model.
+    if (listIndex < 0 || listIndex >= modelCaptions(module).size() ||
+        (m_edition == 0 && isModuleEntry(listIndex) != module))
+        return false;
     m_selection[m_grid - 1].reset();
     const int q = std::max(1, quantity);
     const int n = q * pointsOfModel(listIndex);
@@ -257,7 +261,7 @@ bool TConfigDeviceController::addDevices(int start, int listIndex, bool module, 
         else if (type == kWod4ZM)
             type = kWod1ZM;
     }
-    if (type < 0 || !checkFreeRange(start, n)) {
+    if (!checkFreeRange(start, n)) {
         markSelection();
         return false;
     }

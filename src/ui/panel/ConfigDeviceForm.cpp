@@ -202,11 +202,17 @@ void DeviceGridView::dropEvent(QDropEvent* event) {
         return;
     if (mime->hasFormat(QString::fromLatin1(kDeviceModelMime))) {
         const QString text = QString::fromUtf8(mime->data(QString::fromLatin1(kDeviceModelMime)));
-        emit modelDropped(row, text.section(QLatin1Char(':'), 1, 1).toInt());
+        bool number = false;
+        const int index = text.section(QLatin1Char(':'), 1, 1).toInt(&number);
+        if (number)
+            emit modelDropped(row, index);
         return;
     }
     const QString text = QString::fromUtf8(mime->data(QString::fromLatin1(kDeviceRowsMime)));
-    emit rowMoved(text.section(QLatin1Char(':'), 1, 1).toInt(), row);
+    bool number = false;
+    const int from = text.section(QLatin1Char(':'), 1, 1).toInt(&number);
+    if (number)
+        emit rowMoved(from, row);
 }
 
 void DeviceGridView::resizeEvent(QResizeEvent* event) {
@@ -620,10 +626,10 @@ void TFormConfigDevice::pressed(int row, int column, Qt::KeyboardModifiers modif
     });
 }
 
-void TFormConfigDevice::moveToRow(int row, int column) {
+bool TFormConfigDevice::moveToRow(int row, int column) {
     const int rows = m_controller.currentModel().rowCount();
     if (row < 0 || row >= rows)
-        return;
+        return false;
     DeviceGridView* view = currentGrid();
     m_column = std::clamp(column, 1, 2);
     const QModelIndex index = m_controller.currentModel().index(row, m_column);
@@ -632,22 +638,21 @@ void TFormConfigDevice::moveToRow(int row, int column) {
     hideEditors();
     m_controller.selectCell(m_controller.addressOfRow(row), false);
     view->setFocus();
+    return true;
 }
 
+// A field step selects a cell as a click does, so its in-place editor opens; a row step keeps the grid's
+// keys.
 void TFormConfigDevice::nextField() {
     const int row = currentGrid()->currentIndex().row();
-    if (m_column >= 2)
-        moveToRow(row + 1, 1);
-    else
-        moveToRow(row, m_column + 1);
+    if (m_column >= 2 ? moveToRow(row + 1, 1) : moveToRow(row, m_column + 1))
+        placeEditor(m_column);
 }
 
 void TFormConfigDevice::prevField() {
     const int row = currentGrid()->currentIndex().row();
-    if (m_column <= 1)
-        moveToRow(row - 1, 2);
-    else
-        moveToRow(row, m_column - 1);
+    if (m_column <= 1 ? moveToRow(row - 1, 2) : moveToRow(row, m_column - 1))
+        placeEditor(m_column);
 }
 
 bool TFormConfigDevice::gridKey(QKeyEvent* event) {
