@@ -131,6 +131,8 @@ private slots:
     void moveWithoutRoomChangesNothing();
     void moveBlockKeepsSettings();
     void moveByDragAndAddressEntry();
+    void moveCarriesTheSelection_data();
+    void moveCarriesTheSelection();
     void addressEntryLimits_data();
     void addressEntryLimits();
     void addressEntryOpensNextToTheCell_data();
@@ -575,6 +577,60 @@ void TestConfigDevice::moveByDragAndAddressEntry() {
     QCOMPARE(fx.deviceOnDisk(1, 40, QStringLiteral("C1_Description")), QStringLiteral("Cozinha"));
     QCOMPARE(form->controller().selectedAddresses(), std::vector<int>{40});
     QCOMPARE(form->controller().currentAddress(), 40);
+}
+
+void TestConfigDevice::moveCarriesTheSelection_data() {
+    QTest::addColumn<int>("edition");
+    QTest::addColumn<int>("grid");
+    QTest::addColumn<int>("clicked");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<bool>("byDrag");
+    QTest::addColumn<QList<int>>("selected");
+    QTest::newRow("a detector dragged") << 0 << 1 << 3 << 20 << true << QList<int>{20};
+    QTest::newRow("a block dragged") << 1 << 2 << 130 << 200 << true << QList<int>{200, 201, 202, 203};
+    QTest::newRow("a block by the address entry")
+        << 1 << 2 << 130 << 200 << false << QList<int>{200, 201, 202, 203};
+}
+
+void TestConfigDevice::moveCarriesTheSelection() {
+    QFETCH(int, edition);
+    QFETCH(int, grid);
+    QFETCH(int, clicked);
+    QFETCH(int, target);
+    QFETCH(bool, byDrag);
+    QFETCH(QList<int>, selected);
+    PanelFormFixture fx;
+    QVERIFY(fx.create(typeOf(edition)));
+    if (grid == 2)
+        for (int a = 128; a <= 131; ++a)
+            QVERIFY(addWodModule(fx, a, TModuleTypeWOD::qm4ZM, QStringLiteral("Z%1").arg(a)));
+    else
+        fx.panel().AddDetector(1, clicked, 1);
+    auto form = shownForm(fx, edition);
+    QVERIFY(form);
+    form->gridTabs()->setCurrentIndex(grid - 1);
+    Controller& c = form->controller();
+    const int first = c.firstAddress();
+    clickRow(*form, clicked - first);
+    if (byDrag) {
+        dropOnGrid(form->grid(grid), target - first, QString::fromLatin1(kDeviceRowsMime),
+                   (form->grid(grid)->objectName() + QStringLiteral(":%1").arg(clicked - first)).toUtf8());
+    } else {
+        c.AskNumber = [target](int, int, int& value) {
+            value = target;
+            return true;
+        };
+        form->findChild<QPushButton*>(QStringLiteral("btbnChangeDevAddr"))->click();
+    }
+    QVERIFY(fx.prompter.asked.isEmpty());
+    QVERIFY(c.deviceAt(target));
+    // Only addresses that hold a device are selected, and those are the rows painted.
+    const std::vector<int> expected(selected.begin(), selected.end());
+    QCOMPARE(c.selectedAddresses(), expected);
+    QSet<int> rows;
+    for (int a : selected)
+        rows.insert(a - first);
+    QCOMPARE(c.gridModel(grid).highlighted(), rows);
 }
 
 void TestConfigDevice::addressEntryLimits_data() {

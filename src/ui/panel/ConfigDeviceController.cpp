@@ -370,6 +370,15 @@ bool TConfigDeviceController::moveDevice(int from, int to) {
     }
     if (!moved)
         return false;
+    // The selection goes with the devices, so that no empty address stays selected.
+    std::vector<int> carried;
+    for (int a : block)
+        if (isSelected(a)) {
+            carried.push_back(to + a - start);
+            m_selection[m_grid - 1].reset(size_t(a));
+        }
+    for (int a : carried)
+        select(a);
     m_device = nullptr;
     emit editorsHidden();
     fillGrid();
