@@ -116,6 +116,8 @@ private slots:
     void add_data();
     void add();
     void addButtonMessages();
+    void quantityFieldKeepsItsLimits_data();
+    void quantityFieldKeepsItsLimits();
     void gridModelAndStatus_data();
     void gridModelAndStatus();
 
@@ -129,8 +131,12 @@ private slots:
     void moveWithoutRoomChangesNothing();
     void moveBlockKeepsSettings();
     void moveByDragAndAddressEntry();
+    void moveCarriesTheSelection_data();
+    void moveCarriesTheSelection();
     void addressEntryLimits_data();
     void addressEntryLimits();
+    void addressEntryOpensNextToTheCell_data();
+    void addressEntryOpensNextToTheCell();
 
     void copyPasteConsecutive_data();
     void copyPasteConsecutive();
@@ -147,7 +153,11 @@ private slots:
     void fullDiskTellsOnceAndKeepsTheAdd();
 
     void descriptionEditedInTheGrid();
+    void gridEditorRefusesQuotes_data();
+    void gridEditorRefusesQuotes();
     void keyboardCopyPaste();
+    void fieldKeysOpenTheDescriptionEditor_data();
+    void fieldKeysOpenTheDescriptionEditor();
     void helpContexts_data();
     void helpContexts();
     void modelHelpPages();
@@ -157,8 +167,11 @@ private slots:
     void missingLoopAndBadEdition_data();
     void missingLoopAndBadEdition();
     void dropModelAddsDevices();
+    void dropOfUnknownModelChangesNothing_data();
+    void dropOfUnknownModelChangesNothing();
     void enterOnLastRowStays();
     void channelPagesFollowDevice();
+    void gridShowsFirstChannelDescription();
     void deferredMessageShowsLatestOnce();
 
     void screenshots_data();
@@ -276,6 +289,38 @@ void TestConfigDevice::addButtonMessages() {
     QCOMPARE(devicesOnDisk(fx),
              (QMap<int, QString>{
                  {5, QStringLiteral("qdOD")}, {7, QStringLiteral("qdOHD")}, {8, QStringLiteral("qdOHD")}}));
+}
+
+void TestConfigDevice::quantityFieldKeepsItsLimits_data() {
+    QTest::addColumn<int>("edition");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("above the maximum") << 0 << QStringLiteral("200") << QStringLiteral("128");
+    QTest::newRow("above the detectors' maximum") << 1 << QStringLiteral("126") << QStringLiteral("125");
+    QTest::newRow("below the minimum") << 1 << QStringLiteral("0") << QStringLiteral("1");
+    QTest::newRow("digits only") << 0 << QStringLiteral("1-2+a3.") << QStringLiteral("123");
+    QTest::newRow("three characters") << 0 << QStringLiteral("1234") << QStringLiteral("123");
+    QTest::newRow("left empty") << 0 << QString() << QStringLiteral("1");
+}
+
+void TestConfigDevice::quantityFieldKeepsItsLimits() {
+    QFETCH(int, edition);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    PanelFormFixture fx;
+    QVERIFY(fx.create(typeOf(edition)));
+    auto form = shownForm(fx, edition);
+    QVERIFY(form);
+    QSpinBox* spin = form->quantity(1);
+    spin->setFocus();
+    spin->setValue(9);
+    spin->selectAll();
+    QTest::keyClick(spin, Qt::Key_Backspace);
+    QTest::keyClicks(spin, typed);
+    // Leaving the field: an empty one is set to 1.
+    form->grid(1)->setFocus();
+    QCOMPARE(spin->text(), shown);
+    QCOMPARE(spin->value(), shown.toInt());
 }
 
 void TestConfigDevice::gridModelAndStatus_data() {
@@ -534,6 +579,60 @@ void TestConfigDevice::moveByDragAndAddressEntry() {
     QCOMPARE(form->controller().currentAddress(), 40);
 }
 
+void TestConfigDevice::moveCarriesTheSelection_data() {
+    QTest::addColumn<int>("edition");
+    QTest::addColumn<int>("grid");
+    QTest::addColumn<int>("clicked");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<bool>("byDrag");
+    QTest::addColumn<QList<int>>("selected");
+    QTest::newRow("a detector dragged") << 0 << 1 << 3 << 20 << true << QList<int>{20};
+    QTest::newRow("a block dragged") << 1 << 2 << 130 << 200 << true << QList<int>{200, 201, 202, 203};
+    QTest::newRow("a block by the address entry")
+        << 1 << 2 << 130 << 200 << false << QList<int>{200, 201, 202, 203};
+}
+
+void TestConfigDevice::moveCarriesTheSelection() {
+    QFETCH(int, edition);
+    QFETCH(int, grid);
+    QFETCH(int, clicked);
+    QFETCH(int, target);
+    QFETCH(bool, byDrag);
+    QFETCH(QList<int>, selected);
+    PanelFormFixture fx;
+    QVERIFY(fx.create(typeOf(edition)));
+    if (grid == 2)
+        for (int a = 128; a <= 131; ++a)
+            QVERIFY(addWodModule(fx, a, TModuleTypeWOD::qm4ZM, QStringLiteral("Z%1").arg(a)));
+    else
+        fx.panel().AddDetector(1, clicked, 1);
+    auto form = shownForm(fx, edition);
+    QVERIFY(form);
+    form->gridTabs()->setCurrentIndex(grid - 1);
+    Controller& c = form->controller();
+    const int first = c.firstAddress();
+    clickRow(*form, clicked - first);
+    if (byDrag) {
+        dropOnGrid(form->grid(grid), target - first, QString::fromLatin1(kDeviceRowsMime),
+                   (form->grid(grid)->objectName() + QStringLiteral(":%1").arg(clicked - first)).toUtf8());
+    } else {
+        c.AskNumber = [target](int, int, int& value) {
+            value = target;
+            return true;
+        };
+        form->findChild<QPushButton*>(QStringLiteral("btbnChangeDevAddr"))->click();
+    }
+    QVERIFY(fx.prompter.asked.isEmpty());
+    QVERIFY(c.deviceAt(target));
+    // Only addresses that hold a device are selected, and those are the rows painted.
+    const std::vector<int> expected(selected.begin(), selected.end());
+    QCOMPARE(c.selectedAddresses(), expected);
+    QSet<int> rows;
+    for (int a : selected)
+        rows.insert(a - first);
+    QCOMPARE(c.gridModel(grid).highlighted(), rows);
+}
+
 void TestConfigDevice::addressEntryLimits_data() {
     QTest::addColumn<int>("edition");
     QTest::addColumn<int>("grid");
@@ -572,6 +671,47 @@ void TestConfigDevice::addressEntryLimits() {
     QCOMPARE(min, minimum);
     QCOMPARE(max, maximum);
     QCOMPARE(shown, address);
+}
+
+void TestConfigDevice::addressEntryOpensNextToTheCell_data() {
+    QTest::addColumn<int>("address");
+    QTest::addColumn<int>("rowShift"); // the entry's top: the cell below (1) or the one above (-1)
+    QTest::newRow("cell below in view") << 5 << 1;
+    QTest::newRow("last row") << 125 << -1;
+}
+
+void TestConfigDevice::addressEntryOpensNextToTheCell() {
+    QFETCH(int, address);
+    QFETCH(int, rowShift);
+    PanelFormFixture fx;
+    QVERIFY(fx.create(typeOf(1)));
+    fx.panel().AddDetector(1, address, 0);
+    auto form = shownForm(fx, 1);
+    QVERIFY(form);
+    clickRow(*form, address - 1);
+    DeviceGridView* view = form->grid(1);
+    QCOMPARE(view->currentIndex().row(), address - 1);
+    const QRect cell = view->visualRect(view->currentIndex());
+    const QPoint expected = view->viewport()->mapToGlobal(
+        rowShift > 0 ? cell.bottomLeft() : cell.topLeft() - QPoint(0, cell.height()));
+    QPoint opened(-1, -1);
+    QString title;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened = dialog->pos();
+            title = dialog->windowTitle();
+            dialog->reject();
+        }
+    });
+    poll.start();
+    form->findChild<QPushButton*>(QStringLiteral("btbnChangeDevAddr"))->click();
+    poll.stop();
+    QVERIFY(opened != QPoint(-1, -1));
+    QVERIFY2(qAbs(opened.y() - expected.y()) <= 2,
+             qPrintable(QStringLiteral("opened at %1, cell at %2").arg(opened.y()).arg(expected.y())));
+    QCOMPARE(opened.x(), expected.x());
 }
 
 // --- copy and paste ----------------------------------------------------------------------------------------
@@ -886,6 +1026,66 @@ void TestConfigDevice::descriptionEditedInTheGrid() {
     QVERIFY(!editor->isVisible());
 }
 
+void TestConfigDevice::gridEditorRefusesQuotes_data() {
+    QTest::addColumn<int>("edition");
+    QTest::addColumn<QString>("setting");
+    QTest::newRow("Brenlox") << 0 << QStringLiteral("C1_Description");
+    QTest::newRow("Dalvor") << 1 << QStringLiteral("Description");
+}
+
+void TestConfigDevice::gridEditorRefusesQuotes() {
+    QFETCH(int, edition);
+    QFETCH(QString, setting);
+    PanelFormFixture fx;
+    QVERIFY(fx.create(typeOf(edition)));
+    fx.panel().AddDetector(1, 3, 1);
+    auto form = shownForm(fx, edition);
+    QVERIFY(form);
+    clickRow(*form, 2, Qt::NoModifier, Controller::cDescription);
+    TPropStringEditor* editor = form->textEditor();
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->PropName(), setting);
+    // The grid's editor takes the setting's own characters, as the inspector's does.
+    QTest::keyClicks(editor, QStringLiteral("Sala \"A\" d'x"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(fx.deviceOnDisk(1, 3, setting), QStringLiteral("Sala A dx"));
+}
+
+void TestConfigDevice::fieldKeysOpenTheDescriptionEditor_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("fromRow");
+    QTest::addColumn<int>("fromColumn");
+    QTest::newRow("Tab from the type") << int(Qt::Key_Tab) << int(Qt::NoModifier) << 2 << 1;
+    QTest::newRow("Right from the type") << int(Qt::Key_Right) << int(Qt::NoModifier) << 2 << 1;
+    QTest::newRow("Shift+Tab from the row below") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << 3 << 1;
+    QTest::newRow("Left from the row below") << int(Qt::Key_Left) << int(Qt::NoModifier) << 3 << 1;
+}
+
+void TestConfigDevice::fieldKeysOpenTheDescriptionEditor() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, fromRow);
+    QFETCH(int, fromColumn);
+    PanelFormFixture fx;
+    QVERIFY(fx.create(typeOf(1)));
+    fx.panel().AddDetector(1, 3, 1);
+    fx.panel().AddDetector(1, 4, 1);
+    auto form = shownForm(fx, 1);
+    QVERIFY(form);
+    clickRow(*form, fromRow, Qt::NoModifier, fromColumn);
+    TPropStringEditor* editor = form->textEditor();
+    QVERIFY(!editor->isVisible());
+    // A field key that lands on a description cell opens its editor, as a click there does.
+    QTest::keyClick(form->grid(1), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(form->controller().currentAddress(), 3);
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->Target(), static_cast<TPropBase*>(fx.panel().FindDetector(1, 3)));
+    QTest::keyClicks(editor, QStringLiteral("Corredor"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(fx.deviceOnDisk(1, 3, QStringLiteral("Description")), QStringLiteral("Corredor"));
+}
+
 void TestConfigDevice::keyboardCopyPaste() {
     PanelFormFixture fx;
     QVERIFY(fx.create(typeOf(1)));
@@ -1002,22 +1202,26 @@ void TestConfigDevice::loopClass() {
 void TestConfigDevice::missingLoopAndBadEdition_data() {
     QTest::addColumn<int>("loop");
     QTest::addColumn<int>("edition");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("loop without row") << 4 << 1 << QStringLiteral("Nenhuma BD do loop 4");
-    QTest::newRow("unknown edition") << 1 << 2 << QStringLiteral("Protocolo de loop inválido");
+    QTest::addColumn<QStringList>("messages");
+    const QString noLoop = QStringLiteral("Nenhuma BD do loop 4");
+    const QString badEdition = QStringLiteral("Protocolo de loop inválido");
+    QTest::newRow("loop without row") << 4 << 1 << QStringList{noLoop};
+    QTest::newRow("unknown edition") << 1 << 2 << QStringList{badEdition};
+    // The loop is checked first, and the edition check still runs after it.
+    QTest::newRow("both") << 4 << 2 << QStringList{noLoop, badEdition};
 }
 
 void TestConfigDevice::missingLoopAndBadEdition() {
     QFETCH(int, loop);
     QFETCH(int, edition);
-    QFETCH(QString, message);
+    QFETCH(QStringList, messages);
     PanelFormFixture fx;
     QVERIFY(fx.create(typeOf(1)));
     QVERIFY(!fx.panel().LoopExists(4));
     const QByteArray before = fileBytes(fx);
     TFormConfigDevice form(fx.panel(), loop, edition, &fx.prompter);
     QVERIFY(!form.isUsable());
-    QCOMPARE(messageTexts(fx.prompter), QStringList{message});
+    QCOMPARE(messageTexts(fx.prompter), messages);
     QCOMPARE(fileBytes(fx), before);
 }
 
@@ -1037,6 +1241,43 @@ void TestConfigDevice::dropModelAddsDevices() {
     QCOMPARE(form->inspector(0)->shownObject(), fx.panel().FindModule(1, 138));
     QCOMPARE(form->statusTexts(),
              (QStringList{QStringLiteral("Total Disp.:4"), QStringLiteral("Módulos: 4")}));
+}
+
+void TestConfigDevice::dropOfUnknownModelChangesNothing_data() {
+    QTest::addColumn<int>("edition");
+    QTest::addColumn<int>("grid");
+    QTest::addColumn<QByteArray>("entry");
+    QTest::newRow("brenlox past the list") << 0 << 1 << QByteArray("lvDetectors:12");
+    QTest::newRow("dalvor detectors past the list") << 1 << 1 << QByteArray("lvDetectors:4");
+    QTest::newRow("dalvor modules past the list") << 1 << 2 << QByteArray("lvModules:10");
+    QTest::newRow("not a number") << 1 << 1 << QByteArray("lvDetectors:x");
+}
+
+void TestConfigDevice::dropOfUnknownModelChangesNothing() {
+    QFETCH(int, edition);
+    QFETCH(int, grid);
+    QFETCH(QByteArray, entry);
+    PanelFormFixture fx;
+    QVERIFY(fx.create(typeOf(edition)));
+    const int first = grid == 2 ? 128 : 1;
+    fx.panel().AddDetector(1, 3, 0);
+    if (grid == 2)
+        fx.panel().AddModule(1, first + 11, 1);
+    else
+        fx.panel().AddDetector(1, first + 11, 0);
+    auto form = shownForm(fx, edition);
+    QVERIFY(form);
+    form->gridTabs()->setCurrentIndex(grid - 1);
+    clickRow(*form, grid == 2 ? 11 : 2);
+    const std::vector<int> selected = form->controller().selectedAddresses();
+    QCOMPARE(selected.size(), size_t(1));
+    form->quantity(grid)->setValue(3);
+    const QByteArray before = fileBytes(fx);
+    // Data that names no model of the list is not a model: no question, no write, the selection stays.
+    dropOnGrid(form->grid(grid), 9, QString::fromLatin1(kDeviceModelMime), entry);
+    QVERIFY(fx.prompter.asked.isEmpty());
+    QCOMPARE(fileBytes(fx), before);
+    QCOMPARE(form->controller().selectedAddresses(), selected);
 }
 
 void TestConfigDevice::enterOnLastRowStays() {
@@ -1091,6 +1332,32 @@ void TestConfigDevice::channelPagesFollowDevice() {
     clickRow(*form, 10);
     QCOMPARE(visible(), QStringList{QStringLiteral("Propriedades")});
     QCOMPARE(form->inspector(1)->shownObject(), nullptr);
+}
+
+void TestConfigDevice::gridShowsFirstChannelDescription() {
+    PanelFormFixture fx;
+    QVERIFY(fx.create(typeOf(0)));
+    for (int a : {2, 4}) {
+        fx.panel().AddModule(1, a, int(TModuleTypeBRX::xm2I1O));
+        TPropDevice* m = fx.panel().GetDevice(1, a);
+        QVERIFY(fx.set(m, QStringLiteral("I1_Description"), QStringLiteral("entrada %1").arg(a)));
+        QVERIFY(fx.set(m, QStringLiteral("O1_Description"), QStringLiteral("saída %1").arg(a)));
+    }
+    auto form = shownForm(fx, 0);
+    QVERIFY(form);
+    const TextTableModel& model = form->controller().gridModel(1);
+    const auto description = [&model](int address) {
+        return model.data(model.index(address - 1, Controller::cDescription)).toString();
+    };
+    clickRow(*form, 1);
+    form->propertyTabs()->setCurrentIndex(6);
+    // The page change shows the page's channel on the current row only.
+    QCOMPARE(description(2), QStringLiteral("saída 2"));
+    QCOMPARE(description(4), QStringLiteral("entrada 4"));
+    // A rebuild while an output page is shown still lists every device by its first channel.
+    form->controller().fillGrid();
+    QCOMPARE(description(4), QStringLiteral("entrada 4"));
+    QCOMPARE(description(2), QStringLiteral("entrada 2"));
 }
 
 void TestConfigDevice::deferredMessageShowsLatestOnce() {

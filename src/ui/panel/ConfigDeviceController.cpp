@@ -77,14 +77,18 @@ bool TConfigDeviceController::batch(F&& step) {
 }
 
 bool TConfigDeviceController::open() {
-    if (m_edition != 0 && m_edition != 1) {
-        tell(tx("Protocolo de loop inválido"));
-        return false;
-    }
+    // The loop first; the edition is checked (and told) even when the loop is missing.
+    bool usable = true;
     if (!m_panel.LoopExists(m_loop)) {
         tell(tx("Nenhuma BD do loop %d").replace(QLatin1String("%d"), QString::number(m_loop)));
-        return false;
+        usable = false;
     }
+    if (m_edition != 0 && m_edition != 1) {
+        tell(tx("Protocolo de loop inválido"));
+        usable = false;
+    }
+    if (!usable)
+        return false;
     m_loopClass = m_panel.IsLoopClassB(m_loop) ? 1 : 0;
     m_panel.SetLoopClass(m_loop, m_loopClass);
     m_grid = gDetectors;
@@ -170,7 +174,10 @@ void TConfigDeviceController::fillGrid() {
         try {
             QStringList& c = cells[size_t(row)];
             c[cType] = device->GetEnumCaption(kDeviceType, device->GetPropText(kDeviceType));
-            c[cDescription] = device->GetPropText(descriptionSetting(device));
+            // The list shows each device by its first channel; only the current row follows the page.
+            c[cDescription] = device->GetPropText(m_edition == 0 ? device->GetChannelName(1) +
+                                                                       QStringLiteral("_Description")
+                                                                 : QStringLiteral("Description"));
         } catch (const Error&) {
         }
     };
@@ -238,6 +245,10 @@ void TConfigDeviceController::addOne(bool detector, int address, int type) {
 }
 
 bool TConfigDeviceController::addDevices(int start, int listIndex, bool module, int quantity) {
+    // Only an entry of the kind's list names a model.
+    if (listIndex < 0 || listIndex >= modelCaptions(module).size() ||
+        (m_edition == 0 && isModuleEntry(listIndex) != module))
+        return false;
     m_selection[m_grid - 1].reset();
     const int q = std::max(1, quantity);
     const int n = q * pointsOfModel(listIndex);
@@ -250,7 +261,7 @@ bool TConfigDeviceController::addDevices(int start, int listIndex, bool module, 
         else if (type == kWod4ZM)
             type = kWod1ZM;
     }
-    if (type < 0 || !checkFreeRange(start, n)) {
+    if (!checkFreeRange(start, n)) {
         markSelection();
         return false;
     }
@@ -359,6 +370,15 @@ bool TConfigDeviceController::moveDevice(int from, int to) {
     }
     if (!moved)
         return false;
+    // The selection goes with the devices, so that no empty address stays selected.
+    std::vector<int> carried;
+    for (int a : block)
+        if (isSelected(a)) {
+            carried.push_back(to + a - start);
+            m_selection[m_grid - 1].reset(size_t(a));
+        }
+    for (int a : carried)
+        select(a);
     m_device = nullptr;
     emit editorsHidden();
     fillGrid();

@@ -52,6 +52,34 @@ void guarded(F&& step) {
     }
 }
 
+// The quantity field: digits only, at most three; a number beyond a limit becomes that limit as it is typed,
+// and a field left empty becomes 1.
+class QuantitySpin : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QValidator::State validate(QString& input, int& pos) const override {
+        if (input.isEmpty())
+            return QValidator::Intermediate;
+        if (input.size() > 3)
+            return QValidator::Invalid;
+        for (QChar c : input)
+            if (!c.isDigit() || c.unicode() > '9')
+                return QValidator::Invalid;
+        const int value = input.toInt();
+        if (value > maximum() || value < minimum()) {
+            input = QString::number(std::clamp(value, minimum(), maximum()));
+            pos = int(input.size());
+        }
+        return QValidator::Acceptable;
+    }
+    void fixup(QString& input) const override {
+        if (input.isEmpty())
+            input = QStringLiteral("1");
+    }
+};
+
 } // namespace
 
 // --- model list --------------------------------------------------------------------------------------------
@@ -174,11 +202,17 @@ void DeviceGridView::dropEvent(QDropEvent* event) {
         return;
     if (mime->hasFormat(QString::fromLatin1(kDeviceModelMime))) {
         const QString text = QString::fromUtf8(mime->data(QString::fromLatin1(kDeviceModelMime)));
-        emit modelDropped(row, text.section(QLatin1Char(':'), 1, 1).toInt());
+        bool number = false;
+        const int index = text.section(QLatin1Char(':'), 1, 1).toInt(&number);
+        if (number)
+            emit modelDropped(row, index);
         return;
     }
     const QString text = QString::fromUtf8(mime->data(QString::fromLatin1(kDeviceRowsMime)));
-    emit rowMoved(text.section(QLatin1Char(':'), 1, 1).toInt(), row);
+    bool number = false;
+    const int from = text.section(QLatin1Char(':'), 1, 1).toInt(&number);
+    if (number)
+        emit rowMoved(from, row);
 }
 
 void DeviceGridView::resizeEvent(QResizeEvent* event) {
@@ -248,7 +282,7 @@ QWidget* TFormConfigDevice::buildGridPage(int g) {
     side->addWidget(list, 1);
     auto* quantityRow = new QHBoxLayout;
     auto* quantityLabel = new QLabel(tx("Quantidade"), page);
-    auto* spin = new QSpinBox(page);
+    auto* spin = new QuantitySpin(page);
     spin->setObjectName(g == 1 ? QStringLiteral("edGrid1Quantity") : QStringLiteral("edGrid2Quantity"));
     spin->setRange(1, m_controller.lastAddress(g) - m_controller.firstAddress(g) + 1);
     spin->setValue(1);
@@ -449,8 +483,15 @@ void TFormConfigDevice::build() {
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     m_controller.AskNumber = [this](int minimum, int maximum, int& value) {
-        const QRect cell = currentGrid()->visualRect(currentGrid()->currentIndex());
-        const QPoint at = currentGrid()->viewport()->mapToGlobal(cell.bottomLeft());
+        DeviceGridView* view = currentGrid();
+        const QModelIndex current = view->currentIndex();
+        const QRect cell = view->visualRect(current);
+        // Under the cell, or over it when the cell below cannot be seen.
+        const QModelIndex below = current.siblingAtRow(current.row() + 1);
+        const bool belowInView =
+            below.isValid() && view->viewport()->rect().contains(view->visualRect(below));
+        const QPoint at = view->viewport()->mapToGlobal(
+            belowInView ? cell.bottomLeft() : cell.topLeft() - QPoint(0, cell.height()));
         return ShowNumericForm(at.y(), at.x(), tx("Endereço"), minimum, maximum, value, this);
     };
 }
@@ -565,6 +606,7 @@ void TFormConfigDevice::placeEditor(int column) {
         const QString setting = m_controller.descriptionSetting(device);
         if (device->IsReadOnly(setting))
             return;
+        device->GetAllowedChars(setting, m_textEditor->AllowedChars);
         m_textEditor->Attach(device, setting);
         editor = m_textEditor;
     }
@@ -584,10 +626,10 @@ void TFormConfigDevice::pressed(int row, int column, Qt::KeyboardModifiers modif
     });
 }
 
-void TFormConfigDevice::moveToRow(int row, int column) {
+bool TFormConfigDevice::moveToRow(int row, int column) {
     const int rows = m_controller.currentModel().rowCount();
     if (row < 0 || row >= rows)
-        return;
+        return false;
     DeviceGridView* view = currentGrid();
     m_column = std::clamp(column, 1, 2);
     const QModelIndex index = m_controller.currentModel().index(row, m_column);
@@ -596,22 +638,21 @@ void TFormConfigDevice::moveToRow(int row, int column) {
     hideEditors();
     m_controller.selectCell(m_controller.addressOfRow(row), false);
     view->setFocus();
+    return true;
 }
 
+// A field step selects a cell as a click does, so its in-place editor opens; a row step keeps the grid's
+// keys.
 void TFormConfigDevice::nextField() {
     const int row = currentGrid()->currentIndex().row();
-    if (m_column >= 2)
-        moveToRow(row + 1, 1);
-    else
-        moveToRow(row, m_column + 1);
+    if (m_column >= 2 ? moveToRow(row + 1, 1) : moveToRow(row, m_column + 1))
+        placeEditor(m_column);
 }
 
 void TFormConfigDevice::prevField() {
     const int row = currentGrid()->currentIndex().row();
-    if (m_column <= 1)
-        moveToRow(row - 1, 2);
-    else
-        moveToRow(row, m_column - 1);
+    if (m_column <= 1 ? moveToRow(row - 1, 2) : moveToRow(row, m_column - 1))
+        placeEditor(m_column);
 }
 
 bool TFormConfigDevice::gridKey(QKeyEvent* event) {

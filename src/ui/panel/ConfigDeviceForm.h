@@ -128,7 +128,7 @@ private:
     void placeEditor(int column);
     void pressed(int row, int column, Qt::KeyboardModifiers modifiers);
     bool gridKey(QKeyEvent* event);
-    void moveToRow(int row, int column);
+    bool moveToRow(int row, int column);
     void nextField();
     void prevField();
     int currentListIndex() const;
