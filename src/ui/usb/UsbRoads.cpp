@@ -23,6 +23,7 @@
 #include "platform/RemovableDrives.h"
 #include "ui/main/CommandCodes.h"
 #include "ui/main/MainController.h"
+#include "ui/main/PanelController.h"
 
 namespace q4726 {
 
@@ -131,17 +132,20 @@ std::optional<int> panelReportId(const QString& fileName) {
 }
 
 QByteArray withDeclaration(const QByteArray& content, const QByteArray& declaration) {
-    QByteArray result = declaration + kLineEnd;
-    QList<QByteArray> lines = content.split('\n');
+    // Only the declaration is replaced: a line that merely holds "<?xml" is content, and so is what follows
+    // a declaration on its own line.
+    QList<QByteArray> lines = TPanelController::withDeclaration(content, declaration.trimmed()).split('\n');
     // A final line end leaves one empty piece that is no line of the file.
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
-    for (QByteArray& line : lines) {
+    QByteArray result;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QByteArray& line = lines[i];
         if (line.endsWith('\r'))
             line.chop(1);
-        if (line.contains("<?xml"))
-            continue;
         result += line + kLineEnd;
+        if (i == 0)
+            result += kLineEnd;
     }
     result += kLineEnd;
     return result;

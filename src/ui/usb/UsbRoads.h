@@ -38,13 +38,13 @@ std::optional<int> panelDatabaseId(const QString& fileName);
 // case ignored); none for any other name.
 std::optional<int> panelReportId(const QString& fileName);
 
-// A file's text with every line holding "<?xml" dropped, each other line ended by CR LF, after the
-// declaration and an empty line, with an empty line at the end.
-QByteArray withDeclaration(const QByteArray& content, const QByteArray& declaration);
-
 // Every panel model reads and writes through the one shared panel data module, which holds the file loaded
 // last: after a temporary model was loaded, the shown panel is loaded from its own file again.
 void ReloadShownPanelFile(TMainController& main);
+
+// A file's text with its declaration replaced (or put in front), each line ended by CR LF, an empty line
+// after the declaration and one at the end.
+QByteArray withDeclaration(const QByteArray& content, const QByteArray& declaration);
 
 // --- the two roads
 // -----------------------------------------------------------------------------------------------

@@ -42,6 +42,8 @@ private slots:
     void activityLineIsPaddedToItsWidths_data();
     void activityLineIsPaddedToItsWidths();
     void activityLogStartsWithItsHeaderAndAppends();
+    void driveFileDeclarationReplacedOnly_data();
+    void driveFileDeclarationReplacedOnly();
     void driveNamesAccepted_data();
     void driveNamesAccepted();
     void driveChoiceAsksAgainForAFixedDrive();
@@ -74,6 +76,31 @@ QString TestUsbTransfer::start(TransferFixture& f, const QList<TPanelType>& pane
         return int(QDialog::Accepted);
     };
     return QString();
+}
+
+// A file from the stick gets the stick's declaration in place of its own; every other line is the file's,
+// whatever it holds.
+void TestUsbTransfer::driveFileDeclarationReplacedOnly_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QByteArray>("expected");
+    const QByteArray d = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>";
+    QTest::newRow("own declaration") << QByteArray("<?xml version=\"1.0\"?>\n<H/>\n")
+                                     << d + "\r\n\r\n<H/>\r\n\r\n";
+    QTest::newRow("none") << QByteArray("<H/>\r\n") << d + "\r\n\r\n<H/>\r\n\r\n";
+    QTest::newRow("stylesheet kept")
+        << QByteArray("<?xml version=\"1.0\"?>\n<?xml-stylesheet href=\"a.xsl\"?>\n<H/>\n")
+        << d + "\r\n\r\n<?xml-stylesheet href=\"a.xsl\"?>\r\n<H/>\r\n\r\n";
+    QTest::newRow("\"<?xml\" in a comment kept")
+        << QByteArray("<?xml version=\"1.0\"?>\n<H>\n<!-- <?xml version -->\n</H>\n")
+        << d + "\r\n\r\n<H>\r\n<!-- <?xml version -->\r\n</H>\r\n\r\n";
+    QTest::newRow("element on the declaration's line kept")
+        << QByteArray("<?xml version=\"1.0\"?><H/>") << d + "<H/>\r\n\r\n\r\n";
+}
+
+void TestUsbTransfer::driveFileDeclarationReplacedOnly() {
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(withDeclaration(content, "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n"), expected);
 }
 
 void TestUsbTransfer::activityLineIsPaddedToItsWidths_data() {
