@@ -1,6 +1,7 @@
-// The Initial_Zone shift on full panels of both brands, through PANEL's setter and its validate event as the
-// main window installs it: every device and channel zone moved, the panel file written once (the row pass,
-// the objects batched) or once per zone (edit by edit).
+// The Initial_Zone change on full panels of both brands, through PANEL's setter and its validate event as the
+// main window installs it: the setting stored, every device and channel zone moved, and the panel file
+// written once for the whole change, whichever way the shift walks. The OneByOne runs write the setting and
+// then the shift each as they come, as the change did before both were gathered into one write.
 
 #include <benchmark/benchmark.h>
 
@@ -16,9 +17,13 @@ namespace {
 
 // Alternates between initial zone 1 and 2, so that every run shifts by +1 or -1 and the panel stays as it
 // was after two runs.
-void shiftThroughTheSetter(benchmark::State& state, bool brx, TPanelController::ShiftWalk walk) {
+void shiftThroughTheSetter(benchmark::State& state, bool brx, TPanelController::ShiftWalk walk,
+                           bool oneByOne = false) {
     FullPanel& full = fullPanel(brx);
     TPropBase* settings = full.panel->panelSettings();
+    const TPropBase::ChangeScopeHandler scope = settings->OnChangeScope;
+    if (oneByOne)
+        settings->OnChangeScope = nullptr;
     const int edition = brx ? 0 : 1;
     int remembered = settingTextToInt(settings->GetPropText("Initial_Zone"));
     settings->OnValidate = [&](TPropBase* sender, const QString& name) {
@@ -43,17 +48,25 @@ void shiftThroughTheSetter(benchmark::State& state, bool brx, TPanelController::
     state.counters["writes_per_shift"] =
         benchmark::Counter(double(writes), benchmark::Counter::kAvgIterations);
     settings->OnValidate = nullptr;
+    settings->OnChangeScope = scope;
     full.dm.panelStore().setWriter(nullptr);
 }
 
 using Walk = TPanelController::ShiftWalk;
 
-// The program's road: one pass over the rows, one write.
+// The program's road: one pass over the rows, one write for the setting and the shift.
 void BM_InitialZoneShift_Brenlox_Rows(benchmark::State& state) {
     shiftThroughTheSetter(state, true, Walk::Rows);
 }
 void BM_InitialZoneShift_Dalvor_Rows(benchmark::State& state) {
     shiftThroughTheSetter(state, false, Walk::Rows);
+}
+// The same pass with the setting written on its own first: two writes.
+void BM_InitialZoneShift_Brenlox_Rows_OneByOne(benchmark::State& state) {
+    shiftThroughTheSetter(state, true, Walk::Rows, true);
+}
+void BM_InitialZoneShift_Dalvor_Rows_OneByOne(benchmark::State& state) {
+    shiftThroughTheSetter(state, false, Walk::Rows, true);
 }
 // Through the device objects' settings, batched into one write.
 void BM_InitialZoneShift_Brenlox_ObjectsBatched(benchmark::State& state) {
@@ -62,22 +75,32 @@ void BM_InitialZoneShift_Brenlox_ObjectsBatched(benchmark::State& state) {
 void BM_InitialZoneShift_Dalvor_ObjectsBatched(benchmark::State& state) {
     shiftThroughTheSetter(state, false, Walk::Objects);
 }
-// Through the objects, a write per zone.
+// Through the objects, a write per zone when the change is not gathered (OneByOne), else one.
 void BM_InitialZoneShift_Brenlox_EditByEdit(benchmark::State& state) {
     shiftThroughTheSetter(state, true, Walk::ObjectsEditByEdit);
 }
 void BM_InitialZoneShift_Dalvor_EditByEdit(benchmark::State& state) {
     shiftThroughTheSetter(state, false, Walk::ObjectsEditByEdit);
 }
+void BM_InitialZoneShift_Brenlox_EditByEdit_OneByOne(benchmark::State& state) {
+    shiftThroughTheSetter(state, true, Walk::ObjectsEditByEdit, true);
+}
+void BM_InitialZoneShift_Dalvor_EditByEdit_OneByOne(benchmark::State& state) {
+    shiftThroughTheSetter(state, false, Walk::ObjectsEditByEdit, true);
+}
 
 } // namespace
 
 BENCHMARK(BM_InitialZoneShift_Brenlox_Rows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InitialZoneShift_Dalvor_Rows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InitialZoneShift_Brenlox_Rows_OneByOne)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InitialZoneShift_Dalvor_Rows_OneByOne)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InitialZoneShift_Brenlox_ObjectsBatched)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InitialZoneShift_Dalvor_ObjectsBatched)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InitialZoneShift_Brenlox_EditByEdit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InitialZoneShift_Dalvor_EditByEdit)->Unit(benchmark::kMillisecond);
 // One write per zone: one run is enough to show the difference.
-BENCHMARK(BM_InitialZoneShift_Brenlox_EditByEdit)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_InitialZoneShift_Dalvor_EditByEdit)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_InitialZoneShift_Brenlox_EditByEdit_OneByOne)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_InitialZoneShift_Dalvor_EditByEdit_OneByOne)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

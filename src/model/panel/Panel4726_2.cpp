@@ -84,6 +84,16 @@ void TPanel4726_2::CreatePanelSettings() {
     m_panel = new TPropPanel4726_2(this);
     m_panel->SetName(QStringLiteral("PANEL"));
     Bind(m_panel, PanelGroup::Panel);
+    // The first zone's validation moves every device zone, in this same file: the setting and the zones are
+    // written together, or not at all.
+    m_panel->OnChangeScope = [this](TPropBase*, const QString& name, const std::function<bool()>& change) {
+        if (name.compare(QLatin1String("Initial_Zone"), Qt::CaseInsensitive) != 0)
+            return change();
+        BatchScope batch(m_data.panelStore());
+        const bool result = change();
+        batch.commit();
+        return result;
+    };
     m_panel->HideEnumValue(QStringLiteral("Number_Of_Loops"), QStringLiteral("nl1"));
 }
 

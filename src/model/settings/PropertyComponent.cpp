@@ -476,8 +476,18 @@ bool TPropBase::Changed(const QString& propName) {
         return true;
     const int saved = m_inChange;
     ++m_inChange;
-    try {
+    const auto change = [this, &propName] {
         WriteValue(propName);
+        try {
+            return Validate(propName);
+        } catch (...) {
+            // A failing validation handler does not undo a stored value.
+            return true;
+        }
+    };
+    bool result = true;
+    try {
+        result = OnChangeScope ? OnChangeScope(this, propName, change) : change();
     } catch (const Error& e) {
         m_inChange = saved;
         return failChange(propName, e.message());
@@ -487,13 +497,6 @@ bool TPropBase::Changed(const QString& propName) {
     } catch (...) {
         m_inChange = saved;
         return failChange(propName, QString());
-    }
-    bool result = true;
-    try {
-        result = Validate(propName);
-    } catch (...) {
-        // A failing validation handler does not undo a stored value.
-        result = true;
     }
     m_inChange = saved;
     m_lastError.clear();

@@ -84,6 +84,8 @@ public:
     using EditDoneHandler = std::function<void(TPropBase* sender, const QString& propName)>;
     using ErrorHandler =
         std::function<void(TPropBase* sender, const QString& propName, const QString& message)>;
+    using ChangeScopeHandler =
+        std::function<bool(TPropBase* sender, const QString& propName, const std::function<bool()>& change)>;
 
     explicit TPropBase(QObject* owner = nullptr);
     ~TPropBase() override;
@@ -103,6 +105,10 @@ public:
     EditDoneHandler OnEditDone;
     // Raised when a change could not be stored; the setting shows the stored value again.
     ErrorHandler OnError;
+    // Runs one change, its write and its validation, and gives its result: an owner whose validation writes
+    // the same file again gathers both into one write here. What it throws fails the change as a failed
+    // write does.
+    ChangeScopeHandler OnChangeScope;
 
     QString HelpFolder;
     QString HelpPrefix;

@@ -24,6 +24,8 @@
 #include "platform/Files.h"
 #include "support/PanelEmulator.h"
 #include "support/TftpServer.h"
+#include "support/TmpfsMount.h"
+#include "ui/inspector/PropEditor.h"
 #include "ui/main/CommandCodes.h"
 #include "ui/main/PanelController.h"
 #include <QLineEdit>
@@ -221,6 +223,10 @@ private slots:
     void initialZoneShift();
     void shiftWritesOnceWithTheSameFile_data();
     void shiftWritesOnceWithTheSameFile();
+    void initialZoneRoadsWriteOnce_data();
+    void initialZoneRoadsWriteOnce();
+    void initialZoneOnFullDisk_data();
+    void initialZoneOnFullDisk();
     void declaration_data();
     void declaration();
     void languageChangeReencodesTheFile();
@@ -622,6 +628,168 @@ void TestPanelRoads::shiftWritesOnceWithTheSameFile() {
     // The objects read the shifted zones whichever way they were written.
     QCOMPARE(zones[2], zones[0]);
     QVERIFY(zones[0] != kZones);
+}
+
+namespace {
+
+// Counts the writes of the panel file; each is the program's own atomic write.
+void countWrites(TPanel4726_2& panel, int& count) {
+    panel.data().panelStore().setWriter([&count](const QString& path, const QByteArray& bytes) {
+        ++count;
+        RowStore::writeAtomically(path, bytes);
+    });
+}
+
+// The first zone set on the shown panel by one of the roads a user has to it.
+void setInitialZone(Roads& r, const QString& road, const QString& value) {
+    if (road == QLatin1String("setter")) {
+        r.settings()->SetPropText("Initial_Zone", value);
+    } else if (road == QLatin1String("inspector")) {
+        // The inspector's number editor, committed as leaving the row commits it. The rows shown first read
+        // every setting, and reading the loops sets the first zone's upper limit the editor checks.
+        r.settings()->GetPropText("Number_Of_Loops");
+        TPropIntegerEditor editor;
+        editor.Attach(r.settings(), "Initial_Zone");
+        editor.setText(value);
+        editor.CommitEdit();
+    } else if (road == QLatin1String("value service")) {
+        r.roads().SetPanelValue("Initial_Zone", value);
+    }
+}
+
+} // namespace
+
+void TestPanelRoads::initialZoneRoadsWriteOnce_data() {
+    QTest::addColumn<int>("edition");
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("writes");
+    for (int edition : {0, 1}) {
+        const char* brand = edition == 0 ? "Brenlox" : "Dalvor";
+        QTest::addRow("%s setter up", brand) << edition << "setter"
+                                             << "65" << 1;
+        QTest::addRow("%s setter unchanged", brand) << edition << "setter"
+                                                    << "1" << 0;
+        QTest::addRow("%s inspector up", brand) << edition << "inspector"
+                                                << "65" << 1;
+        QTest::addRow("%s inspector to 2", brand) << edition << "inspector"
+                                                  << "2" << 1;
+        // The value service reads the first zone but does not write it.
+        QTest::addRow("%s value service", brand) << edition << "value service"
+                                                 << "65" << 0;
+    }
+}
+
+void TestPanelRoads::initialZoneRoadsWriteOnce() {
+    QFETCH(int, edition);
+    QFETCH(QString, road);
+    QFETCH(QString, value);
+    QFETCH(int, writes);
+    const QString program = edition == 0 ? QStringLiteral("NUV-QZ") : QStringLiteral("NUV-QMH");
+    const TPanelType type = edition == 0 ? TPanelType::ptQZ_F2 : TPanelType::ptQMH_AF2;
+    // The same action twice: with the setting and the shift each written as they come, which gives the
+    // file they must leave, and as the program does it.
+    QByteArray files[2];
+    int counts[2] = {0, 0};
+    QList<int> zones[2];
+    QList<int> before;
+    for (int run = 0; run < 2; ++run) {
+        Roads r(program);
+        QVERIFY(r.start({type}).isEmpty());
+        QVERIFY(r.show(1));
+        addDevices(r.panel(), edition);
+        if (QTest::currentTestFailed())
+            return;
+        before = zonesOf(r.panel(), edition);
+        const QString path = r.work() + "/PANEL01.XML";
+        const QByteArray old = readBytes(path);
+        if (run == 0)
+            r.settings()->OnChangeScope = nullptr;
+        countWrites(r.panel(), counts[run]);
+        setInitialZone(r, road, value);
+        files[run] = readBytes(path);
+        if (writes == 0)
+            QCOMPARE(files[run], old);
+        FileReader file(r.f.paths.dataRoot, r.work(), "PANEL01.XML", type);
+        QVERIFY(file.model);
+        zones[run] = zonesOf(*file.model, edition);
+        QCOMPARE(zonesOf(r.panel(), edition), zones[run]);
+        QCOMPARE(file.model->panelSettings()->GetPropText("Initial_Zone"),
+                 writes > 0 ? value : QStringLiteral("1"));
+        QVERIFY(r.f.main().pendingMessages().isEmpty());
+    }
+    QCOMPARE(counts[1], writes);
+    // Where something changed, written one by one it took two writes.
+    QCOMPARE(counts[0], writes * 2);
+    QCOMPARE(files[1], files[0]);
+    QList<int> shifted;
+    const int delta = writes > 0 ? value.toInt() - 1 : 0;
+    for (int zone : before)
+        shifted << (zone > 0 ? zone + delta : 0);
+    QCOMPARE(zones[1], shifted);
+}
+
+void TestPanelRoads::initialZoneOnFullDisk_data() {
+    QTest::addColumn<int>("edition");
+    QTest::addColumn<QString>("road");
+    for (int edition : {0, 1}) {
+        const char* brand = edition == 0 ? "Brenlox" : "Dalvor";
+        QTest::addRow("%s setter", brand) << edition << "setter";
+        QTest::addRow("%s inspector", brand) << edition << "inspector";
+    }
+}
+
+void TestPanelRoads::initialZoneOnFullDisk() {
+    QFETCH(int, edition);
+    QFETCH(QString, road);
+    const QString program = edition == 0 ? QStringLiteral("NUV-QZ") : QStringLiteral("NUV-QMH");
+    const TPanelType type = edition == 0 ? TPanelType::ptQZ_F2 : TPanelType::ptQMH_AF2;
+    QTemporaryDir dir;
+    const QString disk = dir.path() + "/disk";
+    TmpfsMount mount(disk, 4 * 1024 * 1024);
+    if (!mount.isMounted())
+        QFAIL(qPrintable("a full disk is needed: " + mount.error()));
+    // The whole program folder on the small disk.
+    Roads r(program);
+    r.f.folder = QDir(disk).canonicalPath() + "/";
+    r.f.programPath = r.f.folder + program;
+    QVERIFY(QFile::link(QCoreApplication::applicationFilePath(), r.f.programPath));
+    QVERIFY(r.start({type}).isEmpty());
+    QVERIFY(r.show(1));
+    addDevices(r.panel(), edition);
+    if (QTest::currentTestFailed())
+        return;
+    const QList<int> before = zonesOf(r.panel(), edition);
+    const QString path = r.work() + "/PANEL01.XML";
+    const QByteArray old = readBytes(path);
+    QVERIFY(!old.isEmpty());
+    QVERIFY2(mount.fill(), qPrintable(mount.error()));
+    setInitialZone(r, road, "65");
+    // Told, and the file is the one from before the action.
+    const QStringList messages = r.f.main().pendingMessages();
+    QVERIFY(!messages.isEmpty());
+    for (const QString& message : messages)
+        QVERIFY2(message.startsWith(QStringLiteral("As alterações não foram gravadas")), qPrintable(message));
+    QCOMPARE(readBytes(path), old);
+    // The setter keeps what it was given, the inspector puts the old value back; the zones follow either way
+    // and the next write carries what the model holds.
+    const bool kept = road == QLatin1String("setter");
+    if (kept)
+        QCOMPARE(messages.size(), 1);
+    QCOMPARE(r.settings()->GetPropText("Initial_Zone"), kept ? QStringLiteral("65") : QStringLiteral("1"));
+    QList<int> expected;
+    for (int zone : before)
+        expected << (zone > 0 && kept ? zone + 64 : zone);
+    QCOMPARE(zonesOf(r.panel(), edition), expected);
+    QVERIFY(mount.release());
+    int writes = 0;
+    countWrites(r.panel(), writes);
+    r.settings()->SetPropText("Initial_Zone", kept ? "65" : "1");
+    QCOMPARE(writes, 1);
+    FileReader file(r.f.paths.dataRoot, r.work(), "PANEL01.XML", type);
+    QVERIFY(file.model);
+    QCOMPARE(zonesOf(*file.model, edition), expected);
+    QCOMPARE(file.model->panelSettings()->GetPropText("Initial_Zone"), kept ? "65" : "1");
 }
 
 // --- declarations and code pages -------------------------------------------------------------------------
