@@ -85,10 +85,12 @@ if [ "${1:-}" = "--inside" ]; then
       keys "$main" Escape Escape
     done
     [ -n "$manager" ] || fail "\"&Projecto\" > \"&Abrir\" opened no project manager"
+    # The manager fills its lists once it is up; keys that come before are lost.
+    sleep 1
     # The project list has the focus: the first project, its first version (Down reaches the first row when
     # none is current, space selects the current one), then Return for "&Abrir projecto".
     keys "$manager" Down space Tab Down space alt+a space
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 $((timeout_s * 10))); do
       grep -qs 'Name="Obra Norte"' "$folder/Work/Project.XML" && break
       sleep 0.1
     done

@@ -109,6 +109,9 @@ QStringList attributeNames(const ProjectXmlNode& node) {
     return names;
 }
 
+// A name holding a character the declared encoding lacks: a character reference is no part of a name.
+struct NameNotEncodable {};
+
 // The writer of the bound document: elements one per line, text and comments kept.
 class Serializer {
 public:
@@ -174,7 +177,13 @@ public:
     }
 
 private:
-    void appendName(const QString& name) { m_encoding->append(m_out, name); }
+    void appendName(const QString& name) {
+        const qsizetype start = m_out.size();
+        m_encoding->append(m_out, name);
+        // No name has an ampersand of its own: one here begins a character reference.
+        if (m_out.indexOf('&', start) >= 0)
+            throw NameNotEncodable{};
+    }
 
     void appendEscaped(const QString& value, bool attribute) {
         QString escaped;
@@ -346,12 +355,21 @@ QByteArray TXMLProjectType::ToXml() const {
         declared = QStringLiteral("UTF-8");
         encoding = XmlEncoding::forName(declared);
     }
-    QByteArray out = "<?xml version=\"1.0\"";
-    if (!declared.isEmpty())
-        out += " encoding=\"" + declared.toLatin1() + '"';
-    out += "?>";
-    Serializer(encoding, out).element(*m_root, 0, false);
-    return out;
+    const auto write = [this](const std::shared_ptr<const XmlEncoding>& encoding, const QString& declared) {
+        QByteArray out = "<?xml version=\"1.0\"";
+        if (!declared.isEmpty())
+            out += " encoding=\"" + declared.toLatin1() + '"';
+        out += "?>";
+        Serializer(encoding, out).element(*m_root, 0, false);
+        return out;
+    };
+    try {
+        return write(encoding, declared);
+    } catch (const NameNotEncodable&) {
+        // UTF-8 holds every character a name can have.
+        const QString utf8 = QStringLiteral("UTF-8");
+        return write(XmlEncoding::forName(utf8), utf8);
+    }
 }
 
 void TXMLProjectType::SaveToFile(const QString& path) const {

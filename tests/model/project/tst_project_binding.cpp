@@ -117,6 +117,31 @@ private slots:
         QCOMPARE(ParseProject(out, "Project.XML")->Name(), QString::fromUtf8("€ Łódź"));
     }
 
+    // A name with a character the declared encoding lacks cannot take a character reference: the index is
+    // written in UTF-8 then, and reads back with every name and value.
+    void nameOutsideTheDeclaredEncoding_data() {
+        QTest::addColumn<QByteArray>("declaration");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("windows-1252")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?>") << QString::fromUtf8("Имя");
+        QTest::newRow("ISO-8859-1") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>")
+                                    << QString::fromUtf8("Łódź");
+    }
+
+    void nameOutsideTheDeclaredEncoding() {
+        QFETCH(QByteArray, declaration);
+        QFETCH(QString, name);
+        const auto project = ParseProject(
+            declaration + "\r\n<Project Name=\"x\"><Panel Panel_ID=\"1\"/></Project>", "Project.XML");
+        project->Panel(0).SetAttribute(name, QString::fromUtf8("€ 1"));
+        const QByteArray out = project->ToXml();
+        QVERIFY2(out.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"), out.constData());
+        const auto again = ParseProject(out, "Project.XML");
+        QCOMPARE(again->Panel(0).AttributeNames(), (QStringList{"Panel_ID", name}));
+        QCOMPARE(again->Panel(0).GetAttribute(name), QString::fromUtf8("€ 1"));
+        QCOMPARE(again->ToXml(), out);
+    }
+
     void saveAndLoad() {
         QTemporaryDir dir;
         const QString path = dir.filePath("Project.XML");
