@@ -208,7 +208,13 @@ QStringList Dataset::fieldNames() const {
 
 int Dataset::fieldIndex(const QString& fieldName) const {
     const auto& schema = m_store->m_schema[size_t(m_index)];
-    return schema.fieldByName.value(fieldName.toLower(), -1);
+    // Callers name fields with the same few spellings over and over: each is lowered once.
+    if (const auto it = schema.fieldBySpelling.constFind(fieldName); it != schema.fieldBySpelling.constEnd())
+        return *it;
+    const int index = schema.fieldByName.value(fieldName.toLower(), -1);
+    if (schema.fieldBySpelling.size() < 256)
+        schema.fieldBySpelling.insert(fieldName, index);
+    return index;
 }
 
 int Dataset::requireField(const QString& fieldName) const {
@@ -281,6 +287,24 @@ bool Dataset::locate(const QString& fieldName, const QString& value) {
 }
 
 bool Dataset::locateNumber(const QString& fieldName, qint64 value) {
+    const auto& schema = m_store->m_schema[size_t(m_index)];
+    const int field = requireField(fieldName);
+    if (schema.order == RowOrder::Integer && (field == schema.key || size_t(field) == schema.fields.size())) {
+        // Rows show in the order of their key's number, those without one after: the first with the number
+        // is found by halving.
+        checkBrowseMode();
+        RowList* l = list();
+        if (!l)
+            return false;
+        const auto& rows = shownRows(*l, schema.order, schema.key);
+        const auto it = std::lower_bound(rows.begin(), rows.end(), value, [](const RowNode* row, qint64 v) {
+            return row->numeric && row->number < v;
+        });
+        if (it == rows.end() || !(*it)->numeric || (*it)->number != value)
+            return false;
+        setPosition(int(it - rows.begin()), false, false);
+        return true;
+    }
     return locateFirst(fieldName, [value](const RowNode& row, size_t index, bool calc) {
         qint64 v = 0;
         const bool numeric = calc ? (v = row.number, row.numeric) : parseWholeNumber(row.values[index], v);

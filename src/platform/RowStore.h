@@ -172,7 +172,8 @@ private:
     struct Schema {
         QString name;
         std::vector<XmlFieldDef> fields;
-        QHash<QString, int> fieldByName; // lower case
+        QHash<QString, int> fieldByName;             // lower case
+        mutable QHash<QString, int> fieldBySpelling; // names as callers spell them, -1 for none
         RowOrder order = RowOrder::File;
         int key = -1;
         QString calc;

@@ -80,14 +80,14 @@ if [ "${1:-}" = "--inside" ]; then
   if [ "$open" = "1" ]; then
     manager=""
     for _ in 1 2 3; do
-      keys "$main" alt+p a
+      keys "$main" alt+p a Return
       manager="$(window '^Abrir projecto$' 20)" && break
       keys "$main" Escape Escape
     done
     [ -n "$manager" ] || fail "\"&Projecto\" > \"&Abrir\" opened no project manager"
     # The project list has the focus: the first project, its first version (Down reaches the first row when
     # none is current, space selects the current one), then Return for "&Abrir projecto".
-    keys "$manager" Down space Tab Down space Return
+    keys "$manager" Down space Tab Down space alt+a space
     for _ in $(seq 1 100); do
       grep -qs 'Name="Obra Norte"' "$folder/Work/Project.XML" && break
       sleep 0.1

@@ -299,6 +299,48 @@ private slots:
         QCOMPARE(items.field("Name"), QStringLiteral("nine"));
     }
 
+    // The first shown row whose field reads as the number: keys with blanks and signs, keys twice (the
+    // first in file order), rows without a number, a field that is not the key, and a key edited but not yet
+    // posted (the locate posts it first). Not found leaves the cursor where it was.
+    void locateNumberFindsTheFirstShownRow_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<qint64>("number");
+        QTest::addColumn<QString>("found"); // the row's Name; empty when none is found
+        QTest::newRow("key twice: the first in the file") << "Id" << qint64(7) << "b";
+        QTest::newRow("the calculated key") << "IdInteger" << qint64(7) << "b";
+        QTest::newRow("key spelled in capitals") << "ID" << qint64(5) << "g";
+        QTest::newRow("negative") << "Id" << qint64(-2) << "e";
+        QTest::newRow("with a plus sign") << "Id" << qint64(3) << "f";
+        QTest::newRow("the largest") << "Id" << qint64(10) << "a";
+        QTest::newRow("between two keys") << "Id" << qint64(6) << "";
+        QTest::newRow("above every key") << "Id" << qint64(11) << "";
+        QTest::newRow("below every key") << "Id" << qint64(-3) << "";
+        QTest::newRow("a field that is not the key") << "Name" << qint64(12) << "12";
+        QTest::newRow("edited, not posted") << "Id" << qint64(4) << "moved";
+    }
+    void locateNumberFindsTheFirstShownRow() {
+        QFETCH(QString, field);
+        QFETCH(qint64, number);
+        QFETCH(QString, found);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Numbers.xml"));
+        writeAll(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Root><Items>"
+                       "<Item Id=\"10\" Name=\"a\"/><Item Id=\" 7 \" Name=\"b\"/><Item Id=\"x\" Name=\"c\"/>"
+                       "<Item Id=\"7\" Name=\"d\"/><Item Id=\"-2\" Name=\"e\"/><Item Id=\"+3\" Name=\"f\"/>"
+                       "<Item Id=\"\" Name=\"12\"/><Item Id=\"5\" Name=\"g\"/><Item Id=\"8\" Name=\"h\"/>"
+                       "</Items></Root>");
+        m_store->open(path);
+        Dataset& items = ds("dsItem");
+        QVERIFY(items.locate("Name", "h"));
+        items.edit();
+        items.setField("Id", "4");
+        items.setField("Name", "moved");
+        const QString before = items.field("Name");
+        QCOMPARE(items.locateNumber(field, number), !found.isEmpty());
+        QCOMPARE(items.field("Name"), found.isEmpty() ? before : found);
+        QCOMPARE(items.state(), Dataset::State::Browse);
+    }
+
     void readErrors() {
         Dataset& items = ds("dsItem");
         QVERIFY_THROWS_EXCEPTION(RowStoreError, items.field("Nope"));

@@ -4,10 +4,13 @@ namespace q4726 {
 
 TPropBRX_CI::TPropBRX_CI(QObject* owner) : TPropModuleBRX(owner) {
     AddChannel(QStringLiteral("C1"), ChannelKind::Single);
-    SetCaption(QStringLiteral("C1_Control"), QStringLiteral("Control"));
-    SetCaption(QStringLiteral("C1_Zone"), QStringLiteral("Zone"));
-    SetCaption(QStringLiteral("C1_Description"), QStringLiteral("Description"));
-    SetCaption(QStringLiteral("C1_OP_Mode"), QStringLiteral("OpMode"));
+    static ClassMetadata s_metadata;
+    if (ClassMetadataScope scope(*this, s_metadata); scope.mustBuild()) {
+        SetCaption(QStringLiteral("C1_Control"), QStringLiteral("Control"));
+        SetCaption(QStringLiteral("C1_Zone"), QStringLiteral("Zone"));
+        SetCaption(QStringLiteral("C1_Description"), QStringLiteral("Description"));
+        SetCaption(QStringLiteral("C1_OP_Mode"), QStringLiteral("OpMode"));
+    }
 }
 
 bool TPropBRX_CI::IsInputChannel(const QString& channel) {

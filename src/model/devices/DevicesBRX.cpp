@@ -24,23 +24,26 @@ TPropDetectorBRX::TPropDetectorBRX(QObject* owner) : TPropDetector(owner) {
     AddInteger(QStringLiteral("C1_NightOpMode"), &m_nightOpMode);
 
     HelpFolder = QStringLiteral("Device\\");
-    for (const char* name : {"Protocol", "Description", "Zone", "Control", "C1_ID"})
-        HideProperty(QString::fromLatin1(name));
-    SetReadOnly(kDeviceType);
-    SetReadOnly(QStringLiteral("C1_Zone"));
-    SetMaxLength(QStringLiteral("C1_Description"), 30);
-    SetEnumCaption(kDeviceType, QStringLiteral("xdOD"), QStringLiteral("OD"));
-    SetEnumCaption(kDeviceType, QStringLiteral("xdOHD"), QStringLiteral("OHD"));
-    SetEnumCaption(kDeviceType, QStringLiteral("xdHD"), QStringLiteral("HD"));
-    SetControlCaptions(QStringLiteral("C1_Control"));
-    SetCaption(QStringLiteral("C1_Description"), QStringLiteral("Description"));
-    SetCaption(QStringLiteral("C1_Control"), QStringLiteral("Control"));
-    SetCaption(QStringLiteral("C1_Zone"), QStringLiteral("Zone"));
-    SetCaption(QStringLiteral("C1_DayOpMode"), QStringLiteral("Day OpMode"));
-    SetCaption(QStringLiteral("C1_NightOpMode"), QStringLiteral("Night OpMode"));
-    const QString modeError = QStringLiteral("O valor de modOp. deve ser entre  %d e %d");
-    SetLimits(QStringLiteral("C1_DayOpMode"), kDetectorOpModeMin, kDetectorOpModeMax, modeError);
-    SetLimits(QStringLiteral("C1_NightOpMode"), kDetectorOpModeMin, kDetectorOpModeMax, modeError);
+    static ClassMetadata s_metadata;
+    if (ClassMetadataScope scope(*this, s_metadata); scope.mustBuild()) {
+        for (const char* name : {"Protocol", "Description", "Zone", "Control", "C1_ID"})
+            HideProperty(QString::fromLatin1(name));
+        SetReadOnly(kDeviceType);
+        SetReadOnly(QStringLiteral("C1_Zone"));
+        SetMaxLength(QStringLiteral("C1_Description"), 30);
+        SetEnumCaption(kDeviceType, QStringLiteral("xdOD"), QStringLiteral("OD"));
+        SetEnumCaption(kDeviceType, QStringLiteral("xdOHD"), QStringLiteral("OHD"));
+        SetEnumCaption(kDeviceType, QStringLiteral("xdHD"), QStringLiteral("HD"));
+        SetControlCaptions(QStringLiteral("C1_Control"));
+        SetCaption(QStringLiteral("C1_Description"), QStringLiteral("Description"));
+        SetCaption(QStringLiteral("C1_Control"), QStringLiteral("Control"));
+        SetCaption(QStringLiteral("C1_Zone"), QStringLiteral("Zone"));
+        SetCaption(QStringLiteral("C1_DayOpMode"), QStringLiteral("Day OpMode"));
+        SetCaption(QStringLiteral("C1_NightOpMode"), QStringLiteral("Night OpMode"));
+        const QString modeError = QStringLiteral("O valor de modOp. deve ser entre  %d e %d");
+        SetLimits(QStringLiteral("C1_DayOpMode"), kDetectorOpModeMin, kDetectorOpModeMax, modeError);
+        SetLimits(QStringLiteral("C1_NightOpMode"), kDetectorOpModeMin, kDetectorOpModeMax, modeError);
+    }
 }
 
 TDetectorTypeBRX TPropDetectorBRX::DeviceType() {
@@ -53,14 +56,17 @@ TPropModuleBRX::TPropModuleBRX(QObject* owner) : TPropModule(owner) {
     AddEnum(kDeviceType, &m_deviceType);
 
     HelpFolder = QStringLiteral("BrenloxDevice\\");
-    for (const char* name : {"Protocol", "Description", "Zone", "Control"})
-        HideProperty(QString::fromLatin1(name));
-    SetReadOnly(kDeviceType);
-    const char* const typeCaptions[][2] = {{"xm1ZM", "1ZM"},   {"xmMCP", "MCP"},   {"xm1SO", "1SO"},
-                                           {"xmSD", "SD"},     {"xm1SI", "1I"},    {"xm4I", "4I"},
-                                           {"xm2I1O", "2I1O"}, {"xm2I2O", "2I2O"}, {"xm4I4O", "4I4O"}};
-    for (const auto& [value, caption] : typeCaptions)
-        SetEnumCaption(kDeviceType, QString::fromLatin1(value), QString::fromLatin1(caption));
+    static ClassMetadata s_metadata;
+    if (ClassMetadataScope scope(*this, s_metadata); scope.mustBuild()) {
+        for (const char* name : {"Protocol", "Description", "Zone", "Control"})
+            HideProperty(QString::fromLatin1(name));
+        SetReadOnly(kDeviceType);
+        const char* const typeCaptions[][2] = {{"xm1ZM", "1ZM"},   {"xmMCP", "MCP"},   {"xm1SO", "1SO"},
+                                               {"xmSD", "SD"},     {"xm1SI", "1I"},    {"xm4I", "4I"},
+                                               {"xm2I1O", "2I1O"}, {"xm2I2O", "2I2O"}, {"xm4I4O", "4I4O"}};
+        for (const auto& [value, caption] : typeCaptions)
+            SetEnumCaption(kDeviceType, QString::fromLatin1(value), QString::fromLatin1(caption));
+    }
 }
 
 TModuleTypeBRX TPropModuleBRX::DeviceType() {
@@ -94,16 +100,21 @@ void TPropModuleBRX::AddChannel(const QString& name, ChannelKind kind) {
         AddInteger(group2, &channel->activationGroup2);
     }
 
-    SetChannelOpModeCaptions(name);
-    SetControlCaptions(control);
-    SetMaxLength(description, 30);
-    if (input)
-        SetReadOnly(zone);
-    if (output) {
-        SetReadOnly(group1);
-        SetReadOnly(group2);
-        HideProperty(group2);
-        SetCaption(group1, QStringLiteral("Output Group"));
+    // The same channel of every object of a class: one variant per name and kind.
+    static ClassMetadata s_metadata;
+    if (ClassMetadataScope scope(*this, s_metadata, name + QLatin1Char('/') + QChar(u'0' + int(kind)));
+        scope.mustBuild()) {
+        SetChannelOpModeCaptions(name);
+        SetControlCaptions(control);
+        SetMaxLength(description, 30);
+        if (input)
+            SetReadOnly(zone);
+        if (output) {
+            SetReadOnly(group1);
+            SetReadOnly(group2);
+            HideProperty(group2);
+            SetCaption(group1, QStringLiteral("Output Group"));
+        }
     }
 }
 

@@ -20,17 +20,20 @@ TPropDetectorWOD::TPropDetectorWOD(QObject* owner) : TPropDetector(owner) {
     AddInteger(QStringLiteral("DayOpMode"), &m_dayOpMode);
     AddInteger(QStringLiteral("NightOpMode"), &m_nightOpMode);
 
-    HideProperty(QStringLiteral("Protocol"));
-    SetReadOnly(kDeviceType);
-    SetEnumCaption(kDeviceType, QStringLiteral("qdID"), QStringLiteral("ID"));
-    SetEnumCaption(kDeviceType, QStringLiteral("qdOD"), QStringLiteral("OD"));
-    SetEnumCaption(kDeviceType, QStringLiteral("qdOHD"), QStringLiteral("OHD"));
-    SetEnumCaption(kDeviceType, QStringLiteral("qdHD"), QStringLiteral("HD"));
-    SetControlCaptions(QStringLiteral("Control"));
-    SetLimits(QStringLiteral("DayOpMode"), kDetectorOpModeMin, kDetectorOpModeMax,
-              QStringLiteral("O valor de modOp. deve ser entre  %d e %d"));
-    SetLimits(QStringLiteral("NightOpMode"), kDetectorOpModeMin, kDetectorOpModeMax,
-              QStringLiteral("O valor de modoOp. noite deve ser entre %d e %d"));
+    static ClassMetadata s_metadata;
+    if (ClassMetadataScope scope(*this, s_metadata); scope.mustBuild()) {
+        HideProperty(QStringLiteral("Protocol"));
+        SetReadOnly(kDeviceType);
+        SetEnumCaption(kDeviceType, QStringLiteral("qdID"), QStringLiteral("ID"));
+        SetEnumCaption(kDeviceType, QStringLiteral("qdOD"), QStringLiteral("OD"));
+        SetEnumCaption(kDeviceType, QStringLiteral("qdOHD"), QStringLiteral("OHD"));
+        SetEnumCaption(kDeviceType, QStringLiteral("qdHD"), QStringLiteral("HD"));
+        SetControlCaptions(QStringLiteral("Control"));
+        SetLimits(QStringLiteral("DayOpMode"), kDetectorOpModeMin, kDetectorOpModeMax,
+                  QStringLiteral("O valor de modOp. deve ser entre  %d e %d"));
+        SetLimits(QStringLiteral("NightOpMode"), kDetectorOpModeMin, kDetectorOpModeMax,
+                  QStringLiteral("O valor de modoOp. noite deve ser entre %d e %d"));
+    }
 }
 
 TDetectorTypeWOD TPropDetectorWOD::DeviceType() {
@@ -45,23 +48,26 @@ TPropModuleWOD::TPropModuleWOD(QObject* owner) : TPropModule(owner) {
     AddEnum(QStringLiteral("Mode_1"), &m_mode1);
     AddEnum(QStringLiteral("Mode_2"), &m_mode2);
 
-    HideProperty(QStringLiteral("Protocol"));
-    SetReadOnly(kDeviceType);
-    SetReadOnly(kGroup1);
-    const QString groupError = QStringLiteral("Valor do grupo activação deve situar-se entre %d e %d");
-    SetLimits(kGroup1, 0, 50, groupError);
-    SetLimits(kGroup2, 0, 50, groupError);
-    SetCaption(kGroup1, QStringLiteral("Grupo output"));
-    HideProperty(kGroup2);
-    HideProperty(QStringLiteral("Mode_1"));
-    HideProperty(QStringLiteral("Mode_2"));
-    const char* const typeCaptions[][2] = {
-        {"qm1ZM", "1ZM"}, {"qmMCP", "MCP"},   {"qm1O", "1O"},   {"qm1SO", "1SO"}, {"qmSD", "SD"},
-        {"qm1SI", "1I"},  {"qm1I1O", "1I1O"}, {"qmQVA", "QVA"}, {"qm4O", "4O"},   {"qm4ZM", "4ZM"}};
-    for (const auto& [value, caption] : typeCaptions)
-        SetEnumCaption(kDeviceType, QString::fromLatin1(value), QString::fromLatin1(caption));
-    SetControlCaptions(QStringLiteral("Control"));
-    SetOpModeCaptions(kOpMode, enumInfo<TModuleOpModeWOD>());
+    static ClassMetadata s_metadata;
+    if (ClassMetadataScope scope(*this, s_metadata); scope.mustBuild()) {
+        HideProperty(QStringLiteral("Protocol"));
+        SetReadOnly(kDeviceType);
+        SetReadOnly(kGroup1);
+        const QString groupError = QStringLiteral("Valor do grupo activação deve situar-se entre %d e %d");
+        SetLimits(kGroup1, 0, 50, groupError);
+        SetLimits(kGroup2, 0, 50, groupError);
+        SetCaption(kGroup1, QStringLiteral("Grupo output"));
+        HideProperty(kGroup2);
+        HideProperty(QStringLiteral("Mode_1"));
+        HideProperty(QStringLiteral("Mode_2"));
+        const char* const typeCaptions[][2] = {
+            {"qm1ZM", "1ZM"}, {"qmMCP", "MCP"},   {"qm1O", "1O"},   {"qm1SO", "1SO"}, {"qmSD", "SD"},
+            {"qm1SI", "1I"},  {"qm1I1O", "1I1O"}, {"qmQVA", "QVA"}, {"qm4O", "4O"},   {"qm4ZM", "4ZM"}};
+        for (const auto& [value, caption] : typeCaptions)
+            SetEnumCaption(kDeviceType, QString::fromLatin1(value), QString::fromLatin1(caption));
+        SetControlCaptions(QStringLiteral("Control"));
+        SetOpModeCaptions(kOpMode, enumInfo<TModuleOpModeWOD>());
+    }
 }
 
 void TPropModuleWOD::opModeChanged(TModuleOpModeWOD mode) {

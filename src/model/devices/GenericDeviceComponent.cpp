@@ -36,29 +36,18 @@ TPropDevice::TPropDevice(QObject* owner) : TPropBase(owner) {
     AddInteger(QStringLiteral("Zone"), &m_zone);
     AddEnum(QStringLiteral("Control"), &m_control);
 
-    SetMaxLength(QStringLiteral("Description"), 30);
-    SetReadOnly(QStringLiteral("Loop"));
-    SetReadOnly(QStringLiteral("Address"));
+    static ClassMetadata s_metadata;
+    if (ClassMetadataScope scope(*this, s_metadata); scope.mustBuild()) {
+        SetMaxLength(QStringLiteral("Description"), 30);
+        SetReadOnly(QStringLiteral("Loop"));
+        SetReadOnly(QStringLiteral("Address"));
+    }
 }
 
 // Loop and address travel to the handlers as bytes and choose the record written: a value outside its
 // range would land in another device's record.
 void TPropDevice::addRangedInteger(const QString& name, qint32* field, qint32 min, qint32 max, bool plain) {
-    SettingDesc d;
-    d.name = name;
-    d.kind = SettingKind::Integer;
-    d.get = [this, name, field, plain] { return QString::number(plain ? *field : ReadField(name, *field)); };
-    d.set = [this, name, field, min, max, plain](const QString& text) {
-        const qint32 value = settingTextToInt(text);
-        if (value < min || value > max)
-            throw Error(QStringLiteral("%1 %2 is outside %3..%4").arg(name).arg(value).arg(min).arg(max));
-        if (plain) {
-            *field = value;
-            return true;
-        }
-        return StoreField(name, *field, value);
-    };
-    AddSetting(std::move(d));
+    AddRangedInteger(name, field, min, max, plain);
 }
 
 void TPropDevice::SetLoop(int loop) {

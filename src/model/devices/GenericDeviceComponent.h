@@ -80,8 +80,8 @@ protected:
     // An enumeration setting whose setter has further effects, run after the value was stored and written,
     // and also when a value is loaded (so that visibility follows the stored value). They are skipped when
     // the value could not be written.
-    template <typename E>
-    void AddEnumThen(const QString& name, E* field, std::function<void(E)> effects);
+    template <typename E, typename Effects>
+    void AddEnumThen(const QString& name, E* field, Effects effects);
 
     // Registers the captions of the operating modes for an operating-mode setting of either brand.
     void SetOpModeCaptions(const QString& setting, const EnumInfo& modes);
@@ -127,24 +127,9 @@ public:
     virtual bool IsProgrammable() = 0;
 };
 
-template <typename E>
-void TPropDevice::AddEnumThen(const QString& name, E* field, std::function<void(E)> effects) {
-    using U = std::underlying_type_t<E>;
-    const EnumInfo& info = enumInfo<E>();
-    SettingDesc d;
-    d.name = name;
-    d.kind = SettingKind::Enumeration;
-    d.enumInfo = &info;
-    d.get = [this, name, field, &info] { return info.nameOf(int(static_cast<U>(ReadField(name, *field)))); };
-    d.set = [this, name, field, &info, effects](const QString& text) {
-        const bool stored = StoreField(name, *field, static_cast<E>(static_cast<U>(info.valueOf(text))));
-        // A mode that could not be written must not move zones and groups on its behalf.
-        if (!stored && !LastError().isEmpty())
-            return false;
-        effects(*field);
-        return stored;
-    };
-    AddSetting(std::move(d));
+template <typename E, typename Effects>
+void TPropDevice::AddEnumThen(const QString& name, E* field, Effects effects) {
+    AddEnumWithEffects(name, field, std::move(effects));
 }
 
 } // namespace q4726

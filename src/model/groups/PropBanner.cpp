@@ -10,8 +10,11 @@ TPropBanner::TPropBanner(QObject* owner) : TPropBase(owner) {
     HelpPrefix = QStringLiteral("BANNER_");
     m_line1 = QStringLiteral("TRV Fire Control");
     m_line2 = QStringLiteral("Powered by WJ");
-    SetMaxLength(QStringLiteral("Line_1"), 30);
-    SetMaxLength(QStringLiteral("Line_2"), 30);
+    static ClassMetadata s_metadata;
+    if (ClassMetadataScope scope(*this, s_metadata); scope.mustBuild()) {
+        SetMaxLength(QStringLiteral("Line_1"), 30);
+        SetMaxLength(QStringLiteral("Line_2"), 30);
+    }
 }
 
 void TPropBanner::WriteValue(const QString& propName) {
@@ -26,12 +29,15 @@ TProp4726Banner::TProp4726Banner(QObject* owner) : TPropBanner(owner) {
     AddText(QStringLiteral("Alarm_Line_1"), &m_alarmLine1);
     AddText(QStringLiteral("Alarm_Line_2"), &m_alarmLine2);
     HelpFolder = QStringLiteral("Banner\\");
-    SetMaxLength(QStringLiteral("Alarm_Line_1"), 30);
-    SetMaxLength(QStringLiteral("Alarm_Line_2"), 30);
-    SetCaption(QStringLiteral("Line_1"), QStringLiteral("Linha 1"));
-    SetCaption(QStringLiteral("Line_2"), QStringLiteral("Linha 2"));
-    SetCaption(QStringLiteral("Alarm_Line_1"), QStringLiteral("Linha alarme 1"));
-    SetCaption(QStringLiteral("Alarm_Line_2"), QStringLiteral("Linha alarme 2"));
+    static ClassMetadata s_metadata;
+    if (ClassMetadataScope scope(*this, s_metadata); scope.mustBuild()) {
+        SetMaxLength(QStringLiteral("Alarm_Line_1"), 30);
+        SetMaxLength(QStringLiteral("Alarm_Line_2"), 30);
+        SetCaption(QStringLiteral("Line_1"), QStringLiteral("Linha 1"));
+        SetCaption(QStringLiteral("Line_2"), QStringLiteral("Linha 2"));
+        SetCaption(QStringLiteral("Alarm_Line_1"), QStringLiteral("Linha alarme 1"));
+        SetCaption(QStringLiteral("Alarm_Line_2"), QStringLiteral("Linha alarme 2"));
+    }
 }
 
 } // namespace q4726

@@ -24,12 +24,15 @@ TPropDayNight::TPropDayNight(QObject* owner) : TPropBase(owner) {
         [this](TEnableDisable v) { return setNightTimeControl(v); }));
     AddText(kNightTime, &m_nightTime);
     HelpFolder = QStringLiteral("Day_Night_Settings\\");
-    for (const QString& control : {dayControl, nightControl}) {
-        SetEnumCaption(control, QStringLiteral("DIS"), QStringLiteral("Desactiv."));
-        SetEnumCaption(control, QStringLiteral("ENB"), QStringLiteral("Activar"));
+    static ClassMetadata s_metadata;
+    if (ClassMetadataScope scope(*this, s_metadata); scope.mustBuild()) {
+        for (const QString& control : {dayControl, nightControl}) {
+            SetEnumCaption(control, QStringLiteral("DIS"), QStringLiteral("Desactiv."));
+            SetEnumCaption(control, QStringLiteral("ENB"), QStringLiteral("Activar"));
+        }
+        SetEditorKind(kDayTime, ekTimeOfDay);
+        SetEditorKind(kNightTime, ekTimeOfDay);
     }
-    SetEditorKind(kDayTime, ekTimeOfDay);
-    SetEditorKind(kNightTime, ekTimeOfDay);
 }
 
 QString TPropDayNight::dayTime() {

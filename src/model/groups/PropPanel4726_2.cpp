@@ -78,47 +78,51 @@ TPropPanel4726_2::TPropPanel4726_2(QObject* owner) : TPropBase(owner) {
     m_buzzer.clear();
     setAllowControl(TNoYes::Yes);
 
-    SetReadOnly(QStringLiteral("Panel_Type"));
-    SetReadOnly(QStringLiteral("Revision"));
-    SetReadOnly(QStringLiteral("Number_Of_Loops"));
-    SetReadOnly(QStringLiteral("Auxiliary"));
-    SetReadOnly(QStringLiteral("Fault_Mask"));
-    SetReadOnly(QStringLiteral("Buzzer"));
-    SetEditorKind(QStringLiteral("Panel_Name"), ekName);
-    SetMaxLength(QStringLiteral("Panel_Name"), 30);
-    SetMinValue(kInitialZone, 1);
-    HideProperty(QStringLiteral("Key_Switch"));
-    HideProperty(QStringLiteral("___Key_Switch_Configuration"));
-    HideProperty(QStringLiteral("Connection_Type"));
-    HideProperty(QStringLiteral("Old_Password"));
-    HideProperty(QStringLiteral("Revision_Date"));
-    HideProperty(QStringLiteral("Revision_Time"));
-    const EnumInfo& languages = enumInfo<TCurrentLanguage>();
-    for (int i = 0; i < languages.count(); ++i)
-        SetEnumCaption(QStringLiteral("Language"), languages.nameOf(i),
-                       currentLanguageCaption(static_cast<TCurrentLanguage>(i)));
-    const EnumInfo& types = enumInfo<TPanelType>();
-    for (int i = 0; i < types.count(); ++i)
-        SetEnumCaption(QStringLiteral("Panel_Type"), types.nameOf(i),
-                       panelTypeCaption(static_cast<TPanelType>(i)));
-    SetEnumCaption(QStringLiteral("Loomvex"), QStringLiteral("Standalone"), QStringLiteral("Stand Alone"));
-    SetEnumCaption(QStringLiteral("Loomvex"), QStringLiteral("Networked"), QStringLiteral("Em rede"));
-    SetEnumCaption(QStringLiteral("Loomvex"), QStringLiteral("LocalRepeater"),
-                   QStringLiteral("Repetidor local"));
-    const EnumInfo& loops = enumInfo<TNumLoop>();
-    for (int i = 0; i < loops.count(); ++i)
-        SetEnumCaption(QStringLiteral("Number_Of_Loops"), loops.nameOf(i), QString::number(i));
-    SetMinValue(QStringLiteral("Panel_ID"), 1);
-    SetMaxValue(QStringLiteral("Panel_ID"), 32);
-    SetMaxLength(QStringLiteral("Panel_ID"), 2);
-    const QString panelIdText = rangeText(u"Número de painel deve situar-se entre %1 e %2", 1, 32);
-    SetErrorText(QStringLiteral("Panel_ID"), ecAboveMax, panelIdText);
-    SetErrorText(QStringLiteral("Panel_ID"), ecBelowMin, panelIdText);
-    SetMinLength(kPassword, 4);
-    SetMaxLength(kPassword, 4);
-    // A control-unit password that is not four digits makes every later login fail without a word.
-    SetErrorText(kPassword, ecLength, QStringLiteral("A password deve ter 4 dígitos"));
-    registerInitialZoneErrorTexts();
+    static ClassMetadata s_metadata;
+    if (ClassMetadataScope scope(*this, s_metadata); scope.mustBuild()) {
+        SetReadOnly(QStringLiteral("Panel_Type"));
+        SetReadOnly(QStringLiteral("Revision"));
+        SetReadOnly(QStringLiteral("Number_Of_Loops"));
+        SetReadOnly(QStringLiteral("Auxiliary"));
+        SetReadOnly(QStringLiteral("Fault_Mask"));
+        SetReadOnly(QStringLiteral("Buzzer"));
+        SetEditorKind(QStringLiteral("Panel_Name"), ekName);
+        SetMaxLength(QStringLiteral("Panel_Name"), 30);
+        SetMinValue(kInitialZone, 1);
+        HideProperty(QStringLiteral("Key_Switch"));
+        HideProperty(QStringLiteral("___Key_Switch_Configuration"));
+        HideProperty(QStringLiteral("Connection_Type"));
+        HideProperty(QStringLiteral("Old_Password"));
+        HideProperty(QStringLiteral("Revision_Date"));
+        HideProperty(QStringLiteral("Revision_Time"));
+        const EnumInfo& languages = enumInfo<TCurrentLanguage>();
+        for (int i = 0; i < languages.count(); ++i)
+            SetEnumCaption(QStringLiteral("Language"), languages.nameOf(i),
+                           currentLanguageCaption(static_cast<TCurrentLanguage>(i)));
+        const EnumInfo& types = enumInfo<TPanelType>();
+        for (int i = 0; i < types.count(); ++i)
+            SetEnumCaption(QStringLiteral("Panel_Type"), types.nameOf(i),
+                           panelTypeCaption(static_cast<TPanelType>(i)));
+        SetEnumCaption(QStringLiteral("Loomvex"), QStringLiteral("Standalone"),
+                       QStringLiteral("Stand Alone"));
+        SetEnumCaption(QStringLiteral("Loomvex"), QStringLiteral("Networked"), QStringLiteral("Em rede"));
+        SetEnumCaption(QStringLiteral("Loomvex"), QStringLiteral("LocalRepeater"),
+                       QStringLiteral("Repetidor local"));
+        const EnumInfo& loops = enumInfo<TNumLoop>();
+        for (int i = 0; i < loops.count(); ++i)
+            SetEnumCaption(QStringLiteral("Number_Of_Loops"), loops.nameOf(i), QString::number(i));
+        SetMinValue(QStringLiteral("Panel_ID"), 1);
+        SetMaxValue(QStringLiteral("Panel_ID"), 32);
+        SetMaxLength(QStringLiteral("Panel_ID"), 2);
+        const QString panelIdText = rangeText(u"Número de painel deve situar-se entre %1 e %2", 1, 32);
+        SetErrorText(QStringLiteral("Panel_ID"), ecAboveMax, panelIdText);
+        SetErrorText(QStringLiteral("Panel_ID"), ecBelowMin, panelIdText);
+        SetMinLength(kPassword, 4);
+        SetMaxLength(kPassword, 4);
+        // A control-unit password that is not four digits makes every later login fail without a word.
+        SetErrorText(kPassword, ecLength, QStringLiteral("A password deve ter 4 dígitos"));
+        registerInitialZoneErrorTexts();
+    }
 }
 
 void TPropPanel4726_2::registerInitialZoneErrorTexts() {

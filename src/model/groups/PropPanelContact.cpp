@@ -27,9 +27,12 @@ TPropPanelContact::TPropPanelContact(QObject* owner) : TPropBase(owner) {
         AddText(QLatin1String(row.name), row.field);
     HelpFolder = QStringLiteral("COMMON\\");
     HelpPrefix = QStringLiteral("Panel_Contact_");
-    for (const Row& row : rows) {
-        SetCaption(QLatin1String(row.name), row.caption);
-        SetMaxLength(QLatin1String(row.name), row.maxLength);
+    static ClassMetadata s_metadata;
+    if (ClassMetadataScope scope(*this, s_metadata); scope.mustBuild()) {
+        for (const Row& row : rows) {
+            SetCaption(QLatin1String(row.name), row.caption);
+            SetMaxLength(QLatin1String(row.name), row.maxLength);
+        }
     }
 }
 

@@ -10,21 +10,24 @@ TPropPanelInput::TPropPanelInput(QObject* owner) : TPropBase(owner) {
     AddEnum(control, &m_control);
     AddInteger(timeout, &m_faultReturnTimeout);
     HelpFolder = QStringLiteral("Panel_Input\\");
-    SetEnumCaption(type, QStringLiteral("UKSB"), QStringLiteral("Camp. esc. RU"));
-    SetEnumCaption(type, QStringLiteral("RRST"), QStringLiteral("Reset Remoto"));
-    SetEnumCaption(type, QStringLiteral("LOGN"), QStringLiteral("Alarme Técnico"));
-    SetEnumCaption(type, QStringLiteral("LOG"), QStringLiteral("Log"));
-    SetEnumCaption(type, QStringLiteral("EFLT"), QStringLiteral("Falha Externa"));
-    SetEnumCaption(control, QStringLiteral("ENB"), QStringLiteral("Activar"));
-    SetEnumCaption(control, QStringLiteral("DIS"), QStringLiteral("Desactiv."));
-    HideProperty(timeout);
-    SetMinValue(timeout, 0);
-    SetMaxValue(timeout, 10);
-    SetMaxLength(timeout, 2);
-    const QString text =
-        QStringLiteral("O temp. esgotado de retorno de falha deve ser entre %1 e %2").arg(0).arg(10);
-    SetErrorText(timeout, ecAboveMax, text);
-    SetErrorText(timeout, ecBelowMin, text);
+    static ClassMetadata s_metadata;
+    if (ClassMetadataScope scope(*this, s_metadata); scope.mustBuild()) {
+        SetEnumCaption(type, QStringLiteral("UKSB"), QStringLiteral("Camp. esc. RU"));
+        SetEnumCaption(type, QStringLiteral("RRST"), QStringLiteral("Reset Remoto"));
+        SetEnumCaption(type, QStringLiteral("LOGN"), QStringLiteral("Alarme Técnico"));
+        SetEnumCaption(type, QStringLiteral("LOG"), QStringLiteral("Log"));
+        SetEnumCaption(type, QStringLiteral("EFLT"), QStringLiteral("Falha Externa"));
+        SetEnumCaption(control, QStringLiteral("ENB"), QStringLiteral("Activar"));
+        SetEnumCaption(control, QStringLiteral("DIS"), QStringLiteral("Desactiv."));
+        HideProperty(timeout);
+        SetMinValue(timeout, 0);
+        SetMaxValue(timeout, 10);
+        SetMaxLength(timeout, 2);
+        const QString text =
+            QStringLiteral("O temp. esgotado de retorno de falha deve ser entre %1 e %2").arg(0).arg(10);
+        SetErrorText(timeout, ecAboveMax, text);
+        SetErrorText(timeout, ecBelowMin, text);
+    }
 }
 
 } // namespace q4726

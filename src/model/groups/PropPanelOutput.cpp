@@ -20,20 +20,23 @@ TPropPanelOutput::TPropPanelOutput(QObject* owner) : TPropBase(owner) {
         kActivationGroup, [this] { return activationGroup(); },
         [this](qint32 v) { return setActivationGroup(v); }));
     HelpFolder = QStringLiteral("Panel_Output\\");
-    SetEnumCaption(kOutputType, QStringLiteral("FIR"), QStringLiteral("Out. Alarme Incêndio"));
-    SetEnumCaption(kOutputType, QStringLiteral("FLT"), QStringLiteral("Output_Falha"));
-    SetEnumCaption(kOutputType, QStringLiteral("FB"), QStringLiteral("Bombeiros"));
-    SetEnumCaption(kOutputType, QStringLiteral("SND"), QStringLiteral("Sirene"));
-    SetEnumCaption(kOutputType, QStringLiteral("PRO"), QStringLiteral("Programável"));
-    SetEnumCaption(control, QStringLiteral("ENB"), QStringLiteral("Activar"));
-    SetEnumCaption(control, QStringLiteral("DIS"), QStringLiteral("Desactiv."));
-    HideProperty(kActivationGroup);
-    SetMinValue(kActivationGroup, 1);
-    SetMaxValue(kActivationGroup, 53);
-    const QString text =
-        QStringLiteral("Valor do grupo activação deve situar-se entre %1 e %2").arg(1).arg(53);
-    SetErrorText(kActivationGroup, ecBelowMin, text);
-    SetErrorText(kActivationGroup, ecAboveMax, text);
+    static ClassMetadata s_metadata;
+    if (ClassMetadataScope scope(*this, s_metadata); scope.mustBuild()) {
+        SetEnumCaption(kOutputType, QStringLiteral("FIR"), QStringLiteral("Out. Alarme Incêndio"));
+        SetEnumCaption(kOutputType, QStringLiteral("FLT"), QStringLiteral("Output_Falha"));
+        SetEnumCaption(kOutputType, QStringLiteral("FB"), QStringLiteral("Bombeiros"));
+        SetEnumCaption(kOutputType, QStringLiteral("SND"), QStringLiteral("Sirene"));
+        SetEnumCaption(kOutputType, QStringLiteral("PRO"), QStringLiteral("Programável"));
+        SetEnumCaption(control, QStringLiteral("ENB"), QStringLiteral("Activar"));
+        SetEnumCaption(control, QStringLiteral("DIS"), QStringLiteral("Desactiv."));
+        HideProperty(kActivationGroup);
+        SetMinValue(kActivationGroup, 1);
+        SetMaxValue(kActivationGroup, 53);
+        const QString text =
+            QStringLiteral("Valor do grupo activação deve situar-se entre %1 e %2").arg(1).arg(53);
+        SetErrorText(kActivationGroup, ecBelowMin, text);
+        SetErrorText(kActivationGroup, ecAboveMax, text);
+    }
 }
 
 TOutputType TPropPanelOutput::outputType() {

@@ -17,7 +17,10 @@ TPropStorageItem::TPropStorageItem(QObject* owner) : TPropBase(owner) {
     AddText(QStringLiteral("Fax"), &m_fax);
     AddText(QStringLiteral("E_Mail_Address"), &m_eMailAddress);
     AddText(QStringLiteral("Comment"), &m_comment);
-    SetCaption(QStringLiteral("E_Mail_Address"), QStringLiteral("Endereço e-mail"));
+    static ClassMetadata s_metadata;
+    if (ClassMetadataScope scope(*this, s_metadata); scope.mustBuild()) {
+        SetCaption(QStringLiteral("E_Mail_Address"), QStringLiteral("Endereço e-mail"));
+    }
 }
 
 } // namespace q4726

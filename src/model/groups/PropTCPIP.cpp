@@ -17,32 +17,35 @@ TPropTCPIP::TPropTCPIP(QObject* owner) : TPropBase(owner) {
 
     HelpFolder = QStringLiteral("Communication\\");
     HelpPrefix = QStringLiteral("TCPIP_");
-    SetCaption(QStringLiteral("Host_Name"), QStringLiteral("Nome host"));
-    SetMaxLength(QStringLiteral("Host_Name"), 20);
-    const QString addresses[] = {QStringLiteral("IP"), QStringLiteral("SubnetMask"),
-                                 QStringLiteral("Gateway")};
-    const QString captions[] = {QStringLiteral("IP"), QStringLiteral("Subnet Mask"),
-                                QStringLiteral("Gateway")};
-    for (int a = 0; a < 3; ++a) {
-        const QString first = addresses[a] + QLatin1Char('1');
-        SetCaption(first, captions[a]);
-        // The inspector edits the four octets as one row on the first one.
-        SetEditorKind(first, ekFourOctets);
-        for (int i = 1; i <= 4; ++i) {
-            const QString octet = addresses[a] + QString::number(i);
-            if (i > 1)
-                HideProperty(octet);
-            SetMaxLength(octet, 3);
-            SetMaxValue(octet, 255);
+    static ClassMetadata s_metadata;
+    if (ClassMetadataScope scope(*this, s_metadata); scope.mustBuild()) {
+        SetCaption(QStringLiteral("Host_Name"), QStringLiteral("Nome host"));
+        SetMaxLength(QStringLiteral("Host_Name"), 20);
+        const QString addresses[] = {QStringLiteral("IP"), QStringLiteral("SubnetMask"),
+                                     QStringLiteral("Gateway")};
+        const QString captions[] = {QStringLiteral("IP"), QStringLiteral("Subnet Mask"),
+                                    QStringLiteral("Gateway")};
+        for (int a = 0; a < 3; ++a) {
+            const QString first = addresses[a] + QLatin1Char('1');
+            SetCaption(first, captions[a]);
+            // The inspector edits the four octets as one row on the first one.
+            SetEditorKind(first, ekFourOctets);
+            for (int i = 1; i <= 4; ++i) {
+                const QString octet = addresses[a] + QString::number(i);
+                if (i > 1)
+                    HideProperty(octet);
+                SetMaxLength(octet, 3);
+                SetMaxValue(octet, 255);
+            }
         }
+        SetCaption(port, QStringLiteral("PORTO TCP/IP"));
+        SetMinValue(port, 1025);
+        SetMaxValue(port, 65535);
+        SetMaxLength(port, 5);
+        const QString portText = QStringLiteral("Porta deve situar-se entre %1 e %2").arg(1025).arg(65535);
+        SetErrorText(port, ecBelowMin, portText);
+        SetErrorText(port, ecAboveMax, portText);
     }
-    SetCaption(port, QStringLiteral("PORTO TCP/IP"));
-    SetMinValue(port, 1025);
-    SetMaxValue(port, 65535);
-    SetMaxLength(port, 5);
-    const QString portText = QStringLiteral("Porta deve situar-se entre %1 e %2").arg(1025).arg(65535);
-    SetErrorText(port, ecBelowMin, portText);
-    SetErrorText(port, ecAboveMax, portText);
 }
 
 void TPropTCPIP::GetAllowedChars(const QString& propName, TCharSet& chars) {

@@ -12,14 +12,19 @@ TPropUser::TPropUser(QObject* owner) : TPropBase(owner) {
         [this](TAuthority v) { return setUserType(v); }));
     AddText(QStringLiteral("Password"), &m_password);
     HelpPrefix = QStringLiteral("User");
-    SetReadOnly(QStringLiteral("ID"));
-    SetReadOnly(QStringLiteral("User_Name"));
-    SetMaxLength(QStringLiteral("User_Name"), 32);
-    SetReadOnly(QStringLiteral("User_Type"));
-    SetEnumCaption(QStringLiteral("User_Type"), QStringLiteral("Operator"), QStringLiteral("Operador"));
-    SetEnumCaption(QStringLiteral("User_Type"), QStringLiteral("Maintenance"), QStringLiteral("Manutenção"));
-    SetEnumCaption(QStringLiteral("User_Type"), QStringLiteral("Installer"), QStringLiteral("Instalador"));
-    SetEditorKind(QStringLiteral("Password"), ekPassword);
+    static ClassMetadata s_metadata;
+    if (ClassMetadataScope scope(*this, s_metadata); scope.mustBuild()) {
+        SetReadOnly(QStringLiteral("ID"));
+        SetReadOnly(QStringLiteral("User_Name"));
+        SetMaxLength(QStringLiteral("User_Name"), 32);
+        SetReadOnly(QStringLiteral("User_Type"));
+        SetEnumCaption(QStringLiteral("User_Type"), QStringLiteral("Operator"), QStringLiteral("Operador"));
+        SetEnumCaption(QStringLiteral("User_Type"), QStringLiteral("Maintenance"),
+                       QStringLiteral("Manutenção"));
+        SetEnumCaption(QStringLiteral("User_Type"), QStringLiteral("Installer"),
+                       QStringLiteral("Instalador"));
+        SetEditorKind(QStringLiteral("Password"), ekPassword);
+    }
 }
 
 TAuthority TPropUser::userType() {

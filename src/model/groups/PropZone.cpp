@@ -10,18 +10,21 @@ TPropZone::TPropZone(QObject* owner) : TPropSharedRow(owner) {
     AddEnum(status, &m_zoneStatus);
     AddText(QStringLiteral("Description"), &m_description);
     HelpFolder = QStringLiteral("Zone\\");
-    HideProperty(QStringLiteral("Zone_ID"));
-    SetReadOnly(type);
-    SetEnumCaption(type, QStringLiteral("NCON"), QStringLiteral("Não confirmado"));
-    SetEnumCaption(type, QStringLiteral("CNA1"), QStringLiteral("Confirmado tipo A 1"));
-    SetEnumCaption(type, QStringLiteral("CNA2"), QStringLiteral("Confirmado tipo A 2"));
-    SetEnumCaption(type, QStringLiteral("CNB1"), QStringLiteral("Confirmado tipo B 1"));
-    SetEnumCaption(type, QStringLiteral("CNB2"), QStringLiteral("Confirmado tipo B 2"));
-    SetEnumCaption(type, QStringLiteral("CNC1"), QStringLiteral("Confirmado tipo C 1"));
-    SetEnumCaption(type, QStringLiteral("CNC2"), QStringLiteral("Confirmado tipo C 2"));
-    SetEnumCaption(status, QStringLiteral("ENB"), QStringLiteral("Activar"));
-    SetEnumCaption(status, QStringLiteral("DIS"), QStringLiteral("Desactiv."));
-    SetMaxLength(QStringLiteral("Description"), 30);
+    static ClassMetadata s_metadata;
+    if (ClassMetadataScope scope(*this, s_metadata); scope.mustBuild()) {
+        HideProperty(QStringLiteral("Zone_ID"));
+        SetReadOnly(type);
+        SetEnumCaption(type, QStringLiteral("NCON"), QStringLiteral("Não confirmado"));
+        SetEnumCaption(type, QStringLiteral("CNA1"), QStringLiteral("Confirmado tipo A 1"));
+        SetEnumCaption(type, QStringLiteral("CNA2"), QStringLiteral("Confirmado tipo A 2"));
+        SetEnumCaption(type, QStringLiteral("CNB1"), QStringLiteral("Confirmado tipo B 1"));
+        SetEnumCaption(type, QStringLiteral("CNB2"), QStringLiteral("Confirmado tipo B 2"));
+        SetEnumCaption(type, QStringLiteral("CNC1"), QStringLiteral("Confirmado tipo C 1"));
+        SetEnumCaption(type, QStringLiteral("CNC2"), QStringLiteral("Confirmado tipo C 2"));
+        SetEnumCaption(status, QStringLiteral("ENB"), QStringLiteral("Activar"));
+        SetEnumCaption(status, QStringLiteral("DIS"), QStringLiteral("Desactiv."));
+        SetMaxLength(QStringLiteral("Description"), 30);
+    }
 }
 
 void TPropZone::ResetToDefault(const QString& propName) {

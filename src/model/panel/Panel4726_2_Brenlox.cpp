@@ -206,9 +206,7 @@ void TPanel4726_2_Brenlox::restrictModule(TPropModuleBRX& module) {
     for (int i = 1; i <= module.GetChannelCount(); ++i) {
         const QString channel = module.GetChannelName(i);
         const QString setting = channel + QStringLiteral("_OP_Mode");
-        module.HideAllEnumValues(setting);
-        for (const QString& mode : offeredModes(type, channel))
-            module.ShowEnumValue(setting, mode);
+        module.RestrictEnumValues(setting, offeredModes(type, channel));
     }
     if (type != TModuleTypeBRX::xm1SO && type != TModuleTypeBRX::xmSD)
         return;

@@ -169,9 +169,7 @@ TPropModule* TPanel4726_2_Dalvor::GetModuleProp(int loop, int address) {
 
 void TPanel4726_2_Dalvor::restrictModule(TPropModuleWOD& module) {
     const TModuleTypeWOD type = module.DeviceType();
-    module.HideAllEnumValues(kOpMode);
-    for (const QString& mode : offeredModes(type))
-        module.ShowEnumValue(kOpMode, mode);
+    module.RestrictEnumValues(kOpMode, offeredModes(type));
     if (type == TModuleTypeWOD::qmQVA)
         module.SetReadOnly(QStringLiteral("Control"));
     // Hidden once: hiding again would make the inspector recount its rows after every fetch.

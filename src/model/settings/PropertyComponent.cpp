@@ -1,7 +1,10 @@
 #include "model/settings/PropertyComponent.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cxxabi.h>
+#include <exception>
 #include <typeinfo>
 
 #include "model/ProgramValues.h"
@@ -36,6 +39,13 @@ QString underscoresToSpaces(QString text) {
     return text.replace(QLatin1Char('_'), QLatin1Char(' '));
 }
 
+// Equal without regard to case; texts of different lengths never are, and most names differ in length.
+bool sameName(const QString& a, const QString& b) {
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+std::atomic<bool> g_classMetadataShared{true};
+
 } // namespace
 
 qint32 settingTextToInt(const QString& text) {
@@ -53,96 +63,374 @@ qint32 settingTextToInt(const QString& text) {
     return qint32(value);
 }
 
-TPropBase::TPropBase(QObject* owner) : QObject(owner) {}
+// Metadata that objects share, and the shared steps taken from it by objects of each class.
+struct TPropBase::MetaNode {
+    explicit MetaNode(Metadata m) : meta(std::move(m)) {}
+    const Metadata meta;
+
+    struct Taken {
+        const std::type_info* type;
+        Step step;
+        QString name;
+        QString value;
+        QStringList values;
+        std::shared_ptr<const MetaNode> to; // null: the step changed nothing
+    };
+    mutable std::mutex lock;
+    mutable std::vector<Taken> taken;
+};
+
+namespace {
+
+// Steps taken by objects in ways no other object repeats would otherwise be kept without end.
+constexpr int kMaxSharedSteps = 4096;
+std::atomic<int> g_sharedSteps{0};
+
+} // namespace
+
+TPropBase::TPropBase(QObject* owner) : QObject(owner) {
+    // Where every object starts: no metadata, the same for all.
+    static const auto none = std::make_shared<const MetaNode>(Metadata{});
+    m_node = none;
+    static const auto noSettings = std::make_shared<const Shape>();
+    m_shape = noSettings;
+}
+
+// --- metadata shared by a class ---------------------------------------------------------------------------
+
+void TPropBase::SetClassMetadataShared(bool shared) {
+    g_classMetadataShared = shared;
+}
+
+bool TPropBase::ClassMetadataShared() {
+    return g_classMetadataShared;
+}
+
+TPropBase::ClassMetadataScope::ClassMetadataScope(TPropBase& object, ClassMetadata& cache, QString variant)
+    : m_object(object), m_cache(cache), m_variant(std::move(variant)) {
+    // An object that changed its own metadata, or a block inside another, builds without recording.
+    if (!g_classMetadataShared || object.m_buildingClassMetadata > 0 || !object.m_node)
+        return;
+    m_from = object.m_node;
+    std::shared_ptr<const MetaNode> built;
+    {
+        const std::lock_guard lock(cache.m_lock);
+        for (const ClassMetadata::Built& b : cache.m_built) {
+            if (b.from == m_from && b.variant == m_variant) {
+                built = b.to;
+                break;
+            }
+        }
+    }
+    if (built) {
+        object.m_meta = built->meta;
+        object.m_node = std::move(built);
+        object.RebuildVisibleList();
+        m_build = false;
+        return;
+    }
+    m_record = true;
+    m_exceptions = std::uncaught_exceptions();
+    ++object.m_buildingClassMetadata;
+}
+
+TPropBase::ClassMetadataScope::~ClassMetadataScope() {
+    if (!m_record)
+        return;
+    --m_object.m_buildingClassMetadata;
+    if (std::uncaught_exceptions() > m_exceptions) {
+        m_object.m_node.reset();
+        return;
+    }
+    auto built = std::make_shared<const MetaNode>(m_object.m_meta);
+    {
+        const std::lock_guard lock(m_cache.m_lock);
+        m_cache.m_built.push_back({m_from, m_variant, built});
+    }
+    m_object.m_node = std::move(built);
+}
+
+template <typename Change>
+void TPropBase::sharedStep(Step step, const QString& name, const QString& value, const QStringList& values,
+                           Change&& change) {
+    if (m_buildingClassMetadata > 0 || !m_node || !g_classMetadataShared) {
+        metadataChanged();
+        change();
+        return;
+    }
+    // The step depends on the settings, which the class declares: the same class, the same step.
+    const std::type_info* type = &typeid(*this);
+    const std::shared_ptr<const MetaNode> from = m_node;
+    {
+        const std::lock_guard lock(from->lock);
+        for (const MetaNode::Taken& t : from->taken) {
+            if (t.type == type && t.step == step && t.name == name && t.value == value &&
+                t.values == values) {
+                if (t.to) {
+                    m_meta = t.to->meta;
+                    m_node = t.to;
+                    RebuildVisibleList();
+                }
+                return;
+            }
+        }
+    }
+    ++m_buildingClassMetadata;
+    try {
+        change();
+    } catch (...) {
+        --m_buildingClassMetadata;
+        m_node.reset();
+        throw;
+    }
+    --m_buildingClassMetadata;
+    const Metadata& now = m_meta;
+    const Metadata& was = from->meta;
+    const bool same = now.captions.sharesWith(was.captions) &&
+                      now.valueCaptions.sharesWith(was.valueCaptions) &&
+                      now.editorKinds.sharesWith(was.editorKinds) && now.readOnly.sharesWith(was.readOnly) &&
+                      now.hidden.sharesWith(was.hidden) && now.hiddenValues.sharesWith(was.hiddenValues) &&
+                      now.maxLengths.sharesWith(was.maxLengths) &&
+                      now.minLengths.sharesWith(was.minLengths) && now.minValues.sharesWith(was.minValues) &&
+                      now.maxValues.sharesWith(was.maxValues) && now.errorTexts.sharesWith(was.errorTexts) &&
+                      now.marked.sharesWith(was.marked) && now.refusedNames.size() == was.refusedNames.size();
+    std::shared_ptr<const MetaNode> to;
+    if (!same) {
+        if (g_sharedSteps.fetch_add(1) >= kMaxSharedSteps) {
+            m_node.reset();
+            return;
+        }
+        to = std::make_shared<const MetaNode>(m_meta);
+        m_node = to;
+    }
+    const std::lock_guard lock(from->lock);
+    from->taken.push_back({type, step, name, value, values, std::move(to)});
+}
 
 TPropBase::~TPropBase() = default;
 
 // --- settings table ---------------------------------------------------------------------------------------
 
-void TPropBase::AddSetting(SettingDesc desc) {
-    m_settings.push_back(std::move(desc));
+// The settings an object has declared so far. Objects that declare the same settings in the same order share
+// one shape: declaring a setting moves an object to the shape after it, made once.
+struct TPropBase::Shape {
+    std::vector<SettingInfo> settings;
+    mutable std::mutex lock;
+    mutable std::vector<std::shared_ptr<const Shape>> next;
+};
+
+namespace {
+
+// Beyond this many shapes, settings declared in ways no other object repeats are kept per object.
+constexpr int kMaxShapes = 20000;
+std::atomic<int> g_shapes{0};
+
+} // namespace
+
+void TPropBase::addSetting(SettingInfo info, void* field, int extra) {
+    const auto same = [&info](const SettingInfo& s) {
+        return s.access == info.access && s.kind == info.kind && s.enumInfo == info.enumInfo &&
+               s.plain == info.plain && s.read == info.read && s.write == info.write && s.min == info.min &&
+               s.max == info.max && s.name == info.name && s.accessor == info.accessor;
+    };
+    std::shared_ptr<const Shape> next;
+    {
+        const std::lock_guard lock(m_shape->lock);
+        for (const auto& candidate : m_shape->next) {
+            if (same(candidate->settings.back())) {
+                next = candidate;
+                break;
+            }
+        }
+    }
+    if (!next) {
+        info.nameHash = foldedHash(info.name);
+        info.accessorHash = foldedHash(info.accessor);
+        auto made = std::make_shared<Shape>();
+        made->settings.reserve(m_shape->settings.size() + 1);
+        made->settings = m_shape->settings;
+        made->settings.push_back(std::move(info));
+        if (g_shapes.fetch_add(1) < kMaxShapes) {
+            const std::lock_guard lock(m_shape->lock);
+            m_shape->next.push_back(made);
+        }
+        next = std::move(made);
+    }
+    m_shape = std::move(next);
+    if (m_bindings.capacity() == 0)
+        m_bindings.reserve(16);
+    m_bindings.push_back({field, extra});
     m_visibleDirty = true;
 }
 
+void TPropBase::AddSetting(SettingDesc desc) {
+    SettingInfo info;
+    info.name = std::move(desc.name);
+    info.accessor = std::move(desc.accessor);
+    info.kind = desc.kind;
+    info.enumInfo = desc.enumInfo;
+    info.access = Access::Custom;
+    m_custom.push_back({std::move(desc.get), std::move(desc.set)});
+    addSetting(std::move(info), nullptr, int(m_custom.size()) - 1);
+}
+
+void TPropBase::addStandard(Access access, const QString& name, void* field, SettingOptions options,
+                            const EnumInfo* enumInfo, EnumRead read, EnumWrite write) {
+    SettingInfo info;
+    info.name = name;
+    info.accessor = std::move(options.accessor);
+    info.kind = access == Access::Text      ? SettingKind::Text
+                : access == Access::Integer ? SettingKind::Integer
+                                            : SettingKind::Enumeration;
+    info.enumInfo = enumInfo;
+    info.access = access;
+    info.plain = options.plain;
+    info.read = read;
+    info.write = write;
+    int extra = -1;
+    if (options.afterStore) {
+        m_afterStore.push_back(std::move(options.afterStore));
+        extra = int(m_afterStore.size()) - 1;
+    }
+    addSetting(std::move(info), field, extra);
+}
+
 void TPropBase::AddText(const QString& name, QString* field, SettingOptions options) {
-    const QString accessor = options.accessor.isEmpty() ? name : options.accessor;
-    SettingDesc d;
-    d.name = name;
-    d.accessor = options.accessor;
-    d.kind = SettingKind::Text;
-    d.get = [this, field, accessor, plain = options.plain] {
-        if (!plain)
-            Refresh(accessor);
-        return *field;
-    };
-    d.set = [this, field, accessor, options](const QString& text) {
-        *field = text;
-        if (options.afterStore)
-            options.afterStore();
-        return options.plain ? true : Changed(accessor);
-    };
-    AddSetting(std::move(d));
+    addStandard(Access::Text, name, field, std::move(options));
 }
 
 void TPropBase::AddInteger(const QString& name, qint32* field, SettingOptions options) {
-    const QString accessor = options.accessor.isEmpty() ? name : options.accessor;
-    SettingDesc d;
-    d.name = name;
-    d.accessor = options.accessor;
-    d.kind = SettingKind::Integer;
-    d.get = [this, field, accessor, plain = options.plain] {
-        if (!plain)
-            Refresh(accessor);
-        return QString::number(*field);
-    };
-    d.set = [this, field, accessor, options](const QString& text) {
-        *field = settingTextToInt(text);
-        if (options.afterStore)
-            options.afterStore();
-        return options.plain ? true : Changed(accessor);
-    };
-    AddSetting(std::move(d));
+    addStandard(Access::Integer, name, field, std::move(options));
 }
 
-void TPropBase::addEnumSetting(const QString& name, const EnumInfo& info, std::function<int()> read,
-                               std::function<void(int)> write, SettingOptions options) {
-    const QString accessor = options.accessor.isEmpty() ? name : options.accessor;
-    SettingDesc d;
-    d.name = name;
-    d.accessor = options.accessor;
-    d.kind = SettingKind::Enumeration;
-    d.enumInfo = &info;
-    d.get = [this, read, accessor, &info, plain = options.plain] {
-        if (!plain)
-            Refresh(accessor);
-        return info.nameOf(read());
-    };
-    d.set = [this, write, accessor, &info, options](const QString& text) {
-        write(info.valueOf(text));
-        if (options.afterStore)
-            options.afterStore();
-        return options.plain ? true : Changed(accessor);
-    };
-    AddSetting(std::move(d));
+void TPropBase::AddRangedInteger(const QString& name, qint32* field, qint32 min, qint32 max, bool plain) {
+    SettingInfo info;
+    info.name = name;
+    info.kind = SettingKind::Integer;
+    info.access = Access::RangedInteger;
+    info.plain = plain;
+    info.min = min;
+    info.max = max;
+    addSetting(std::move(info), field, -1);
 }
 
-const SettingDesc* TPropBase::findSetting(const QString& name) const {
-    for (const SettingDesc& d : m_settings) {
-        if (d.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &d;
+void TPropBase::addEnumWithEffects(const QString& name, const EnumInfo& enumInfo, void* field, EnumRead read,
+                                   EnumWrite write, std::function<void(int)> effects) {
+    SettingInfo info;
+    info.name = name;
+    info.kind = SettingKind::Enumeration;
+    info.enumInfo = &enumInfo;
+    info.access = Access::EnumWithEffects;
+    info.read = read;
+    info.write = write;
+    m_effects.push_back(std::move(effects));
+    addSetting(std::move(info), field, int(m_effects.size()) - 1);
+}
+
+int TPropBase::findSetting(const QString& name) const {
+    const std::vector<SettingInfo>& settings = m_shape->settings;
+    const uint32_t hash = foldedHash(name);
+    for (size_t i = 0; i < settings.size(); ++i) {
+        if (settings[i].nameHash == hash && sameName(settings[i].name, name))
+            return int(i);
     }
     // A store step names the setting the way its accessor spells it.
-    for (const SettingDesc& d : m_settings) {
-        if (!d.accessor.isEmpty() && d.accessor.compare(name, Qt::CaseInsensitive) == 0)
-            return &d;
+    for (size_t i = 0; i < settings.size(); ++i) {
+        const SettingInfo& s = settings[i];
+        if (!s.accessor.isEmpty() && s.accessorHash == hash && sameName(s.accessor, name))
+            return int(i);
     }
-    return nullptr;
+    return -1;
+}
+
+const TPropBase::SettingInfo& TPropBase::settingAt(int index) const {
+    return m_shape->settings[size_t(index)];
+}
+
+QString TPropBase::getSetting(int index) {
+    // Held, so that the description outlives anything the read does.
+    const std::shared_ptr<const Shape> shape = m_shape;
+    const SettingInfo& info = shape->settings[size_t(index)];
+    const Binding binding = m_bindings[size_t(index)];
+    const QString& accessor = info.accessor.isEmpty() ? info.name : info.accessor;
+    switch (info.access) {
+    case Access::Custom:
+        return m_custom[size_t(binding.extra)].get();
+    case Access::Text:
+        if (!info.plain)
+            Refresh(accessor);
+        return *static_cast<const QString*>(binding.field);
+    case Access::Integer:
+        if (!info.plain)
+            Refresh(accessor);
+        return QString::number(*static_cast<const qint32*>(binding.field));
+    case Access::Enum:
+        if (!info.plain)
+            Refresh(accessor);
+        return info.enumInfo->nameOf(info.read(binding.field));
+    case Access::RangedInteger:
+        if (!info.plain)
+            Refresh(info.name);
+        return QString::number(*static_cast<const qint32*>(binding.field));
+    case Access::EnumWithEffects:
+        Refresh(info.name);
+        return info.enumInfo->nameOf(info.read(binding.field));
+    }
+    return QString();
+}
+
+bool TPropBase::setSetting(int index, const QString& text) {
+    const std::shared_ptr<const Shape> shape = m_shape;
+    const SettingInfo& info = shape->settings[size_t(index)];
+    const Binding binding = m_bindings[size_t(index)];
+    const QString& accessor = info.accessor.isEmpty() ? info.name : info.accessor;
+    const auto stored = [&] {
+        if (binding.extra >= 0)
+            m_afterStore[size_t(binding.extra)]();
+        return info.plain ? true : Changed(accessor);
+    };
+    switch (info.access) {
+    case Access::Custom:
+        return m_custom[size_t(binding.extra)].set(text);
+    case Access::Text:
+        *static_cast<QString*>(binding.field) = text;
+        return stored();
+    case Access::Integer:
+        *static_cast<qint32*>(binding.field) = settingTextToInt(text);
+        return stored();
+    case Access::Enum:
+        info.write(binding.field, info.enumInfo->valueOf(text));
+        return stored();
+    case Access::RangedInteger: {
+        // Refused before anything is stored.
+        const qint32 value = settingTextToInt(text);
+        if (value < info.min || value > info.max)
+            throw Error(QStringLiteral("%1 %2 is outside %3..%4")
+                            .arg(info.name)
+                            .arg(value)
+                            .arg(info.min)
+                            .arg(info.max));
+        *static_cast<qint32*>(binding.field) = value;
+        return info.plain ? true : Changed(info.name);
+    }
+    case Access::EnumWithEffects: {
+        info.write(binding.field, info.enumInfo->valueOf(text));
+        const bool written = Changed(info.name);
+        // A value that could not be written must not move anything else on its behalf.
+        if (!written && !LastError().isEmpty())
+            return false;
+        m_effects[size_t(binding.extra)](info.read(binding.field));
+        return written;
+    }
+    }
+    return false;
 }
 
 QStringList TPropBase::GetPublishedNames() const {
+    const std::vector<SettingInfo>& settings = m_shape->settings;
     QStringList names;
-    names.reserve(qsizetype(m_settings.size()));
-    for (const SettingDesc& d : m_settings) {
+    names.reserve(qsizetype(settings.size()));
+    for (const SettingInfo& d : settings) {
         const QString upper = d.name.toUpper();
         if (upper != QLatin1String("NAME") && upper != QLatin1String("TAG"))
             names.append(d.name);
@@ -151,33 +439,33 @@ QStringList TPropBase::GetPublishedNames() const {
 }
 
 bool TPropBase::HasSetting(const QString& name) const {
-    return findSetting(name) != nullptr;
+    return findSetting(name) >= 0;
 }
 
 SettingKind TPropBase::KindOf(const QString& name) const {
-    const SettingDesc* d = findSetting(name);
-    if (!d)
+    const int i = findSetting(name);
+    if (i < 0)
         throw Error(QStringLiteral("Unknown property %1").arg(name));
-    return d->kind;
+    return settingAt(i).kind;
 }
 
 const EnumInfo* TPropBase::EnumInfoOf(const QString& name) const {
-    const SettingDesc* d = findSetting(name);
-    return d ? d->enumInfo : nullptr;
+    const int i = findSetting(name);
+    return i < 0 ? nullptr : settingAt(i).enumInfo;
 }
 
 QString TPropBase::GetPropText(const QString& name) {
-    const SettingDesc* d = findSetting(name);
-    if (!d)
+    const int i = findSetting(name);
+    if (i < 0)
         throw Error(QStringLiteral("Unknown property %1").arg(name));
-    return d->get();
+    return getSetting(i);
 }
 
 bool TPropBase::SetPropText(const QString& name, const QString& text) {
-    const SettingDesc* d = findSetting(name);
-    if (!d)
+    const int i = findSetting(name);
+    if (i < 0)
         throw Error(QStringLiteral("Unknown property %1").arg(name));
-    return d->set(text);
+    return setSetting(i, text);
 }
 
 // --- change and refresh -----------------------------------------------------------------------------------
@@ -284,12 +572,13 @@ void TPropBase::AssignFrom(TPropBase& source) {
             } catch (...) {
             }
         }
-        m_captions = source.m_captions;
-        m_valueCaptions = source.m_valueCaptions;
-        m_readOnly = source.m_readOnly;
-        m_hidden = source.m_hidden;
-        m_hiddenValues = source.m_hiddenValues;
-        m_marked = source.m_marked;
+        metadataChanged();
+        m_meta.captions = source.m_meta.captions;
+        m_meta.valueCaptions = source.m_meta.valueCaptions;
+        m_meta.readOnly = source.m_meta.readOnly;
+        m_meta.hidden = source.m_meta.hidden;
+        m_meta.hiddenValues = source.m_meta.hiddenValues;
+        m_meta.marked = source.m_meta.marked;
         RebuildVisibleList();
     } catch (...) {
     }
@@ -313,7 +602,7 @@ void TPropBase::GetHelpTopic(const QString& propName, QString& url) {
 
 void TPropBase::GetErrorText(const QString& propName, uint8_t code, QString& text) {
     text.clear();
-    for (const auto& [name, obj] : m_errorTexts.entries()) {
+    for (const auto& [name, obj] : m_meta.errorTexts.entries()) {
         if (obj.code == code && name.compare(propName, Qt::CaseInsensitive) == 0) {
             text = obj.text;
             return;
@@ -333,13 +622,14 @@ void TPropBase::GetAllowedChars(const QString&, TCharSet& chars) {
 // --- metadata ---------------------------------------------------------------------------------------------
 
 bool TPropBase::acceptsMetadata(const char* setter, const QString& name) {
-    for (const SettingDesc& d : m_settings) {
-        if (d.name.compare(name, Qt::CaseInsensitive) == 0)
+    const uint32_t hash = foldedHash(name);
+    for (const SettingInfo& d : m_shape->settings) {
+        if (d.nameHash == hash && sameName(d.name, name))
             return true;
     }
     // Called from a constructor, typeid names the class being constructed: the one with the typo.
     const QString where = demangled(typeid(*this).name());
-    m_refusedNames.append(name);
+    m_meta.refusedNames.append(name);
     const QByteArray message = QStringLiteral("%1: no setting \"%2\" declared").arg(where, name).toUtf8();
     Q_ASSERT_X(false, setter, message.constData());
     Q_UNUSED(setter);
@@ -348,41 +638,47 @@ bool TPropBase::acceptsMetadata(const char* setter, const QString& name) {
 }
 
 void TPropBase::SetCaption(const QString& name, const QString& caption) {
+    metadataChanged();
     if (!acceptsMetadata("TPropBase::SetCaption", name))
         return;
-    m_captions.set(name, caption);
+    m_meta.captions.set(name, caption);
 }
 
 QString TPropBase::GetCaption(const QString& name) {
-    if (const QString* caption = m_captions.find(name))
+    if (const QString* caption = m_meta.captions.find(name))
         return *caption;
     const QString caption = underscoresToSpaces(name);
-    if (caption != name)
-        m_captions.set(name, caption);
+    if (caption != name) {
+        metadataChanged();
+        m_meta.captions.set(name, caption);
+    }
     return caption;
 }
 
 void TPropBase::SetEnumCaption(const QString& name, const QString& value, const QString& caption) {
+    metadataChanged();
     if (!acceptsMetadata("TPropBase::SetEnumCaption", name))
         return;
-    m_valueCaptions.set(name + QLatin1Char('-') + value, caption);
+    m_meta.valueCaptions.set(name + QLatin1Char('-') + value, caption);
 }
 
 QString TPropBase::GetEnumCaption(const QString& name, const QString& value) {
     const QString key = name + QLatin1Char('-') + value;
-    const QString* registered = m_valueCaptions.find(key);
+    const QString* registered = m_meta.valueCaptions.find(key);
     const QString result = underscoresToSpaces(registered ? *registered : value);
-    if (!registered && result != value)
-        m_valueCaptions.set(key, result);
+    if (!registered && result != value) {
+        metadataChanged();
+        m_meta.valueCaptions.set(key, result);
+    }
     return result;
 }
 
 bool TPropBase::HasEnumCaption(const QString& name, const QString& value) const {
-    return m_valueCaptions.contains(name + QLatin1Char('-') + value);
+    return m_meta.valueCaptions.contains(name + QLatin1Char('-') + value);
 }
 
 QString TPropBase::EnumValueFromCaption(const QString& name, const QString& caption) const {
-    for (const auto& [key, text] : m_valueCaptions.entries()) {
+    for (const auto& [key, text] : m_meta.valueCaptions.entries()) {
         const qsizetype dash = key.indexOf(QLatin1Char('-'));
         if (dash < 0)
             continue;
@@ -393,55 +689,85 @@ QString TPropBase::EnumValueFromCaption(const QString& name, const QString& capt
 }
 
 void TPropBase::SetEditorKind(const QString& name, uint8_t kind) {
+    metadataChanged();
     if (!acceptsMetadata("TPropBase::SetEditorKind", name))
         return;
-    m_editorKinds.set(name, kind);
+    m_meta.editorKinds.set(name, kind);
 }
 
 uint8_t TPropBase::GetEditorKind(const QString& name) const {
-    const uint8_t* kind = m_editorKinds.find(name);
+    const uint8_t* kind = m_meta.editorKinds.find(name);
     return kind ? *kind : uint8_t(0);
 }
 
 void TPropBase::SetReadOnly(const QString& name) {
-    if (!acceptsMetadata("TPropBase::SetReadOnly", name))
-        return;
-    m_readOnly.add(name);
+    sharedStep(Step::ReadOnly, name, QString(), QStringList(), [&] {
+        if (acceptsMetadata("TPropBase::SetReadOnly", name))
+            m_meta.readOnly.add(name);
+    });
 }
 
 bool TPropBase::IsReadOnly(const QString& name) const {
-    return m_readOnly.contains(name);
+    return m_meta.readOnly.contains(name);
 }
 
 void TPropBase::HideEnumValue(const QString& name, const QString& value) {
-    if (!acceptsMetadata("TPropBase::HideEnumValue", name))
-        return;
-    m_hiddenValues.add(name + QLatin1Char('|') + value);
+    sharedStep(Step::HideValue, name, value, QStringList(), [&] {
+        if (acceptsMetadata("TPropBase::HideEnumValue", name))
+            m_meta.hiddenValues.add(name + QLatin1Char('|') + value);
+    });
 }
 
 void TPropBase::ShowEnumValue(const QString& name, const QString& value) {
-    if (!acceptsMetadata("TPropBase::ShowEnumValue", name))
-        return;
-    m_hiddenValues.remove(name + QLatin1Char('|') + value);
+    sharedStep(Step::ShowValue, name, value, QStringList(), [&] {
+        if (acceptsMetadata("TPropBase::ShowEnumValue", name))
+            m_meta.hiddenValues.remove(name + QLatin1Char('|') + value);
+    });
 }
 
 void TPropBase::HideAllEnumValues(const QString& name) {
-    if (!acceptsMetadata("TPropBase::HideAllEnumValues", name))
-        return;
-    const EnumInfo* info = EnumInfoOf(name);
-    if (!info)
-        return;
-    for (const QString& value : info->names())
-        HideEnumValue(name, value);
+    sharedStep(Step::HideValues, name, QString(), QStringList(), [&] {
+        if (!acceptsMetadata("TPropBase::HideAllEnumValues", name))
+            return;
+        const EnumInfo* info = EnumInfoOf(name);
+        if (!info)
+            return;
+        for (const QString& value : info->names())
+            HideEnumValue(name, value);
+    });
+}
+
+void TPropBase::RestrictEnumValues(const QString& name, const QStringList& allowed) {
+    sharedStep(Step::Restrict, name, QString(), allowed, [&] {
+        if (!acceptsMetadata("TPropBase::HideAllEnumValues", name)) {
+            for (qsizetype i = 0; i < allowed.size(); ++i)
+                acceptsMetadata("TPropBase::ShowEnumValue", name);
+            return;
+        }
+        // As hiding all and showing the allowed ones leaves it, touched only where that differs from now:
+        // the allowed values gone, and the others there, the missing ones after the rest in their order.
+        const QString prefix = name + QLatin1Char('|');
+        for (const QString& value : allowed)
+            m_meta.hiddenValues.remove(prefix + value);
+        const EnumInfo* info = EnumInfoOf(name);
+        if (!info)
+            return;
+        for (const QString& value : info->names()) {
+            const bool isAllowed = std::any_of(allowed.begin(), allowed.end(),
+                                               [&value](const QString& a) { return sameName(a, value); });
+            if (!isAllowed)
+                m_meta.hiddenValues.add(prefix + value);
+        }
+    });
 }
 
 bool TPropBase::IsEnumValueHidden(const QString& name, const QString& value) const {
-    return m_hiddenValues.contains(name + QLatin1Char('|') + value);
+    return m_meta.hiddenValues.contains(name + QLatin1Char('|') + value);
 }
 
 QStringList TPropBase::HiddenEnumValues(const QString& name) const {
     QStringList values;
-    for (const auto& entry : m_hiddenValues.entries()) {
+    for (const auto& entry : m_meta.hiddenValues.entries()) {
         const QString& key = entry.first;
         if (key.size() > name.size() && key.at(name.size()) == QLatin1Char('|') &&
             QStringView(key).left(name.size()).compare(name, Qt::CaseInsensitive) == 0)
@@ -453,8 +779,10 @@ QStringList TPropBase::HiddenEnumValues(const QString& name) const {
 // A name that is no setting is kept among the hidden names too: hiding is how an owner says a name it may
 // declare later must not show.
 void TPropBase::HideProperty(const QString& name) {
-    if (m_hidden.add(name))
-        RebuildVisibleList();
+    sharedStep(Step::HideProperty, name, QString(), QStringList(), [&] {
+        if (m_meta.hidden.add(name))
+            RebuildVisibleList();
+    });
     if (OnLayoutChanged)
         OnLayoutChanged(this);
 }
@@ -464,16 +792,19 @@ void TPropBase::ShowProperty(const QString& name, bool show) {
         HideProperty(name);
         return;
     }
-    if (m_hidden.remove(name))
-        RebuildVisibleList();
+    sharedStep(Step::ShowProperty, name, QString(), QStringList(), [&] {
+        if (m_meta.hidden.remove(name))
+            RebuildVisibleList();
+    });
     if (OnLayoutChanged)
         OnLayoutChanged(this);
 }
 
 void TPropBase::HideAll() {
+    metadataChanged();
     const int n = VisibleCount();
     for (int i = 0; i < n; ++i)
-        m_hidden.add(m_visible.at(i));
+        m_meta.hidden.add(m_visible.at(i));
     RebuildVisibleList();
 }
 
@@ -486,7 +817,7 @@ int TPropBase::VisibleCount() {
     if (m_visibleDirty) {
         m_visible.clear();
         for (const QString& name : GetPublishedNames()) {
-            if (!m_hidden.contains(name))
+            if (!m_meta.hidden.contains(name))
                 m_visible.append(name);
         }
         m_visibleDirty = false;
@@ -501,81 +832,87 @@ QString TPropBase::VisibleName(int index) {
 }
 
 void TPropBase::SetMaxLength(const QString& name, qint32 n) {
+    metadataChanged();
     if (!acceptsMetadata("TPropBase::SetMaxLength", name))
         return;
-    m_maxLengths.set(name, n);
+    m_meta.maxLengths.set(name, n);
 }
 
 bool TPropBase::HasMaxLength(const QString& name) const {
-    return m_maxLengths.contains(name);
+    return m_meta.maxLengths.contains(name);
 }
 
 qint32 TPropBase::GetMaxLength(const QString& name, qint32 defaultLength) const {
-    const qint32* n = m_maxLengths.find(name);
+    const qint32* n = m_meta.maxLengths.find(name);
     return n ? *n : defaultLength;
 }
 
 void TPropBase::SetMinLength(const QString& name, qint32 n) {
+    metadataChanged();
     if (!acceptsMetadata("TPropBase::SetMinLength", name))
         return;
-    m_minLengths.set(name, n);
+    m_meta.minLengths.set(name, n);
 }
 
 qint32 TPropBase::GetMinLength(const QString& name) const {
-    const qint32* n = m_minLengths.find(name);
+    const qint32* n = m_meta.minLengths.find(name);
     return n ? *n : -2147483647;
 }
 
 void TPropBase::SetMinValue(const QString& name, qint32 n) {
+    metadataChanged();
     if (!acceptsMetadata("TPropBase::SetMinValue", name))
         return;
-    m_minValues.set(name, n);
+    m_meta.minValues.set(name, n);
 }
 
 qint32 TPropBase::GetMinValue(const QString& name) const {
-    const qint32* n = m_minValues.find(name);
+    const qint32* n = m_meta.minValues.find(name);
     return n ? *n : 0;
 }
 
 void TPropBase::SetMaxValue(const QString& name, qint32 n) {
+    metadataChanged();
     if (!acceptsMetadata("TPropBase::SetMaxValue", name))
         return;
-    m_maxValues.set(name, n);
+    m_meta.maxValues.set(name, n);
 }
 
 qint32 TPropBase::GetMaxValue(const QString& name) const {
-    const qint32* n = m_maxValues.find(name);
+    const qint32* n = m_meta.maxValues.find(name);
     return n ? *n : 0;
 }
 
 bool TPropBase::HasRange(const QString& name) const {
-    return m_minValues.contains(name) || m_maxValues.contains(name);
+    return m_meta.minValues.contains(name) || m_meta.maxValues.contains(name);
 }
 
 void TPropBase::SetErrorText(const QString& name, uint8_t code, const QString& text) {
+    metadataChanged();
     if (!acceptsMetadata("TPropBase::SetErrorText", name))
         return;
-    for (int i = 0; i < m_errorTexts.count(); ++i) {
-        auto& entry = m_errorTexts.at(i);
+    for (int i = 0; i < m_meta.errorTexts.count(); ++i) {
+        const auto& entry = m_meta.errorTexts.at(i);
         if (entry.first == name && entry.second.code == code) {
-            entry.second.text = text;
+            m_meta.errorTexts.valueAt(i).text = text;
             return;
         }
     }
-    m_errorTexts.append(name, TErrorObj{code, text});
+    m_meta.errorTexts.append(name, TErrorObj{code, text});
 }
 
 void TPropBase::SetMarked(const QString& name, bool on) {
+    metadataChanged();
     if (!acceptsMetadata("TPropBase::SetMarked", name))
         return;
     if (on)
-        m_marked.add(name);
+        m_meta.marked.add(name);
     else
-        m_marked.remove(name);
+        m_meta.marked.remove(name);
 }
 
 bool TPropBase::IsMarked(const QString& name) const {
-    return m_marked.contains(name);
+    return m_meta.marked.contains(name);
 }
 
 } // namespace q4726

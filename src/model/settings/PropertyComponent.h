@@ -6,6 +6,8 @@
 #include <bitset>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "model/settings/EnumInfo.h"
@@ -68,6 +70,10 @@ enum TEditorKind : uint8_t {
 // Base of every configurable element: settings read and written by name as text through the owner's
 // handlers, with the metadata the inspector and its editors read.
 class TPropBase : public QObject {
+    struct Metadata;
+    struct MetaNode;
+    struct Shape;
+
 public:
     using ReadHandler = std::function<void(TPropBase* sender, const QString& propName, QString& text)>;
     using WriteHandler = std::function<bool(TPropBase* sender, const QString& propName, const QString& text)>;
@@ -132,11 +138,34 @@ public:
     bool IsLoading() const { return m_loading > 0; }
 
     // --- metadata -----------------------------------------------------------------------------------
+    // What one constructor gives every object of its class: the first object builds it, and the next ones
+    // take what the first built when they start from the same metadata (and name the same variant).
+    class ClassMetadata {
+    public:
+        ClassMetadata() = default;
+        ClassMetadata(const ClassMetadata&) = delete;
+        ClassMetadata& operator=(const ClassMetadata&) = delete;
+
+    private:
+        friend class TPropBase;
+        struct Built {
+            std::shared_ptr<const MetaNode> from;
+            QString variant;
+            std::shared_ptr<const MetaNode> to;
+        };
+        std::mutex m_lock;
+        std::vector<Built> m_built;
+    };
+    // Whether objects take their class's metadata (the default) or every object builds its own, as a
+    // reference for comparing answers; objects made before a change keep what they have.
+    static void SetClassMetadataShared(bool shared);
+    static bool ClassMetadataShared();
+
     // The setters below take only the names of declared settings (compared without regard to case): any
     // other name is a typo that would leave the metadata unused. It fails an assertion in debug builds and
     // is otherwise ignored, and recorded either way. Hiding and showing take any name (a name that is no
     // setting is kept among the hidden names).
-    const QStringList& RefusedNames() const { return m_refusedNames; }
+    const QStringList& RefusedNames() const { return m_meta.refusedNames; }
     void SetCaption(const QString& name, const QString& caption);
     QString GetCaption(const QString& name);
     void SetEnumCaption(const QString& name, const QString& value, const QString& caption);
@@ -151,17 +180,20 @@ public:
     void HideEnumValue(const QString& name, const QString& value);
     void ShowEnumValue(const QString& name, const QString& value);
     void HideAllEnumValues(const QString& name);
+    // Hides every value of the setting but the allowed ones: the same as HideAllEnumValues and then
+    // ShowEnumValue for each allowed one, in one step.
+    void RestrictEnumValues(const QString& name, const QStringList& allowed);
     bool IsEnumValueHidden(const QString& name, const QString& value) const;
     // The values of the setting that are hidden, in the order they were hidden.
     QStringList HiddenEnumValues(const QString& name) const;
     void HideProperty(const QString& name);
     void ShowProperty(const QString& name, bool show);
     void HideAll();
-    bool IsHidden(const QString& name) const { return m_hidden.contains(name); }
+    bool IsHidden(const QString& name) const { return m_meta.hidden.contains(name); }
     int VisibleCount();
     QString VisibleName(int index);
-    int HiddenCount() const { return m_hidden.count(); }
-    QString HiddenName(int index) const { return m_hidden.at(index).first; }
+    int HiddenCount() const { return m_meta.hidden.count(); }
+    QString HiddenName(int index) const { return m_meta.hidden.at(index).first; }
     void SetMaxLength(const QString& name, qint32 n);
     bool HasMaxLength(const QString& name) const;
     qint32 GetMaxLength(const QString& name, qint32 defaultLength) const;
@@ -183,6 +215,14 @@ protected:
     void AddInteger(const QString& name, qint32* field, SettingOptions options = {});
     template <typename E>
     void AddEnum(const QString& name, E* field, SettingOptions options = {});
+    // An integer setting kept within the limits: a value outside them is refused with q4726::Error. A
+    // plain one is neither read from nor written to the store.
+    void AddRangedInteger(const QString& name, qint32* field, qint32 min, qint32 max, bool plain);
+    // An enumeration setting whose setter has further effects (a callable taking the value), run after the
+    // value was stored and written, and also when a value is loaded; they are skipped when the value could
+    // not be written.
+    template <typename E, typename Effects>
+    void AddEnumWithEffects(const QString& name, E* field, Effects effects);
 
     // The accessors' steps, for classes that write their own getters and setters.
     template <typename T>
@@ -196,6 +236,28 @@ protected:
         return Changed(accessor);
     }
 
+    // In a constructor, around the metadata that is the same for every object of the class:
+    //     static ClassMetadata s_metadata;
+    //     if (ClassMetadataScope scope(*this, s_metadata); scope.mustBuild()) { ...the setters... }
+    // The block must depend on nothing but the settings the constructor declared and the variant.
+    class ClassMetadataScope {
+    public:
+        ClassMetadataScope(TPropBase& object, ClassMetadata& cache, QString variant = QString());
+        ~ClassMetadataScope();
+        ClassMetadataScope(const ClassMetadataScope&) = delete;
+        ClassMetadataScope& operator=(const ClassMetadataScope&) = delete;
+        bool mustBuild() const { return m_build; }
+
+    private:
+        TPropBase& m_object;
+        ClassMetadata& m_cache;
+        QString m_variant;
+        std::shared_ptr<const MetaNode> m_from;
+        bool m_build = true;
+        bool m_record = false;
+        int m_exceptions = 0;
+    };
+
     // A read from the store failed (no such value, a conversion error); the base keeps the previous
     // value. Objects shared between rows override this so as not to show another row's value.
     virtual void ReadFailed(const QString& propName);
@@ -203,30 +265,109 @@ protected:
     void RebuildVisibleList();
 
 private:
-    const SettingDesc* findSetting(const QString& name) const;
+    // How a setting reaches its value: through the object's own accessors, or the standard steps over a
+    // field of the object.
+    enum class Access : uint8_t { Custom, Text, Integer, Enum, RangedInteger, EnumWithEffects };
+    using EnumRead = int (*)(const void* field);
+    using EnumWrite = void (*)(void* field, int value);
+    // What a setting is, the same for every object of a class; the settings of a class are shared.
+    struct SettingInfo {
+        QString name;
+        QString accessor;
+        SettingKind kind = SettingKind::Text;
+        const EnumInfo* enumInfo = nullptr;
+        Access access = Access::Custom;
+        bool plain = false;
+        EnumRead read = nullptr;
+        EnumWrite write = nullptr;
+        qint32 min = 0;
+        qint32 max = 0;
+        uint32_t nameHash = 0;
+        uint32_t accessorHash = 0;
+    };
+    // Where one setting of this object keeps its value: the field, and the index of its own accessors,
+    // after-store step or effects.
+    struct Binding {
+        void* field = nullptr;
+        int extra = -1;
+    };
+    struct CustomAccess {
+        std::function<QString()> get;
+        std::function<bool(const QString&)> set;
+    };
+
+    template <typename E>
+    static int readEnum(const void* field) {
+        return int(static_cast<std::underlying_type_t<E>>(*static_cast<const E*>(field)));
+    }
+    template <typename E>
+    static void writeEnum(void* field, int value) {
+        *static_cast<E*>(field) = static_cast<E>(static_cast<std::underlying_type_t<E>>(value));
+    }
+
+    void addSetting(SettingInfo info, void* field, int extra);
+    void addStandard(Access access, const QString& name, void* field, SettingOptions options,
+                     const EnumInfo* info = nullptr, EnumRead read = nullptr, EnumWrite write = nullptr);
+    void addEnumWithEffects(const QString& name, const EnumInfo& info, void* field, EnumRead read,
+                            EnumWrite write, std::function<void(int)> effects);
+    // The index of the setting, -1 for none.
+    int findSetting(const QString& name) const;
+    const SettingInfo& settingAt(int index) const;
+    QString getSetting(int index);
+    bool setSetting(int index, const QString& text);
     // False, with the name recorded, for a name no setting was declared under.
     bool acceptsMetadata(const char* setter, const QString& name);
-    void addEnumSetting(const QString& name, const EnumInfo& info, std::function<int()> read,
-                        std::function<void(int)> write, SettingOptions options);
     bool failChange(const QString& propName, const QString& message);
 
-    std::vector<SettingDesc> m_settings;
+    std::shared_ptr<const Shape> m_shape;
+    std::vector<Binding> m_bindings;
+    std::vector<CustomAccess> m_custom;
+    std::vector<std::function<void()>> m_afterStore;
+    std::vector<std::function<void(int)>> m_effects;
 
     QStringList m_visible;
     bool m_visibleDirty = true;
-    MetaList<QString> m_captions;
-    MetaList<QString> m_valueCaptions;
-    MetaList<uint8_t> m_editorKinds;
-    MetaList<char> m_readOnly;
-    MetaList<char> m_hidden;
-    MetaList<char> m_hiddenValues;
-    MetaList<qint32> m_maxLengths;
-    MetaList<qint32> m_minLengths;
-    MetaList<qint32> m_minValues;
-    MetaList<qint32> m_maxValues;
-    MetaList<TErrorObj> m_errorTexts;
-    MetaList<char> m_marked;
-    QStringList m_refusedNames;
+    // The lists share their entries with every copy until changed: an object starts with its class's.
+    struct Metadata {
+        MetaList<QString> captions;
+        MetaList<QString> valueCaptions;
+        MetaList<uint8_t> editorKinds;
+        MetaList<char> readOnly;
+        MetaList<char> hidden;
+        MetaList<char> hiddenValues;
+        MetaList<qint32> maxLengths;
+        MetaList<qint32> minLengths;
+        MetaList<qint32> minValues;
+        MetaList<qint32> maxValues;
+        MetaList<TErrorObj> errorTexts;
+        MetaList<char> marked;
+        QStringList refusedNames;
+    };
+    // Called by every step that may change the metadata: from then on the object's metadata is its own.
+    void metadataChanged() {
+        if (m_buildingClassMetadata == 0)
+            m_node.reset();
+    }
+    // A change that objects of a class make alike (hiding, showing, restricting): from metadata shared with
+    // other objects, the same change by an object of the same class gives metadata shared with them too.
+    // `change` changes m_meta; what it gave is remembered for the next object.
+    enum class Step : uint8_t {
+        HideProperty,
+        ShowProperty,
+        ReadOnly,
+        HideValue,
+        ShowValue,
+        HideValues,
+        Restrict
+    };
+    template <typename Change>
+    void sharedStep(Step step, const QString& name, const QString& value, const QStringList& values,
+                    Change&& change);
+
+    Metadata m_meta;
+    // The shared metadata the object holds unchanged; null once the object changed its own otherwise.
+    std::shared_ptr<const MetaNode> m_node;
+    int m_buildingClassMetadata = 0;
 
     int m_inChange = 0;
     int m_loading = 0;
@@ -239,10 +380,15 @@ qint32 settingTextToInt(const QString& text);
 
 template <typename E>
 void TPropBase::AddEnum(const QString& name, E* field, SettingOptions options) {
-    using U = std::underlying_type_t<E>;
-    addEnumSetting(
-        name, enumInfo<E>(), [field] { return int(static_cast<U>(*field)); },
-        [field](int v) { *field = static_cast<E>(static_cast<U>(v)); }, std::move(options));
+    addStandard(Access::Enum, name, field, std::move(options), &enumInfo<E>(), &readEnum<E>, &writeEnum<E>);
+}
+
+template <typename E, typename Effects>
+void TPropBase::AddEnumWithEffects(const QString& name, E* field, Effects effects) {
+    addEnumWithEffects(name, enumInfo<E>(), field, &readEnum<E>, &writeEnum<E>,
+                       [effects = std::move(effects)](int value) {
+                           effects(static_cast<E>(static_cast<std::underlying_type_t<E>>(value)));
+                       });
 }
 
 } // namespace q4726

@@ -110,8 +110,13 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
     if (const std::optional<ItsAddress> its = parseItsAddress(address)) {
         ChmFile* file = helpFile(its->file);
         const std::optional<QByteArray> bytes = file ? file->read(its->inner) : std::nullopt;
-        if (!bytes)
+        if (!bytes) {
+            // A topic the help file lacks (or no help file at all) shows an empty page; an empty answer
+            // would make the browser complain on standard error.
+            if (type == QTextDocument::HtmlResource)
+                return QStringLiteral("<html><body></body></html>");
             return QVariant();
+        }
         if (type == QTextDocument::HtmlResource || type == QTextDocument::StyleSheetResource)
             return decodeHtml(*bytes);
         return *bytes;

@@ -53,8 +53,9 @@ public:
         (void)projectName;
         return true;
     }
-    // Captions the current panel's node (while its name is typed, after a rename or a new identifier).
-    virtual void CaptionCurrentPanel(const QString& caption) { (void)caption; }
+    // Captions the panel node above the selected node (while its name is typed, after a rename or a new
+    // identifier).
+    virtual void SetCurrentPanelCaption(const QString& caption) { (void)caption; }
     // The add-panel item of the tree's popup menu, which the brand's items are copied into, and the handler
     // that adds a panel of the type in an item's tag.
     virtual QMenu* PopupAddPanel() = 0;
@@ -63,6 +64,8 @@ public:
     virtual void SaveAsTemplate() = 0;
     virtual void CreateFromTemplate() = 0;
     virtual void DeleteTemplate() = 0;
+    // The Panel_ID of the panel at GetCurrentPanelPosition, 0 for none.
+    virtual int GetCurrentPanelID() { return 0; }
 };
 
 // The panel view in the client area (TFramePanel4726); tabs 0 to 11.
@@ -74,11 +77,6 @@ public:
     virtual void ShowPage(int page) = 0;
     virtual void SetPageVisible(int page, bool visible) = 0;
     virtual void HidePage(int page) = 0;
-    // Shows or hides a part of the panel picture.
-    virtual void ShowPart(int part, bool visible) {
-        (void)part;
-        (void)visible;
-    }
     // The picture control standing for a code, or null.
     virtual QWidget* ControlForCode(int code) = 0;
     virtual void RefreshAll() = 0;
@@ -89,6 +87,9 @@ public:
     // Buttons: 0 connect, 1 read, 2 write; 3 is the connection-method group.
     virtual void SetButtonCaption(int button, const QString& caption) = 0;
     virtual void EnableCommButton(int button, bool enabled) = 0;
+    // Shows or hides a part of the pictures: 1 to 4 choose the front, 5 to 14 modules, relays and loop
+    // buttons (the panel type's configuration).
+    virtual void ShowPart(int, bool) {}
 };
 
 // The property inspector (TFormObjectInspector), a child of the client area.

@@ -333,7 +333,7 @@ bool TPanelController::PanelPropertyChanged(TPanel4726_2& panel, const QString& 
         if (!isShown(panel) || !tree || tree->GetCurrentPanelPosition() != m_main.shownPanelPosition())
             return true;
         const QString newName = settings->GetPropText(name);
-        tree->CaptionCurrentPanel(newName);
+        tree->SetCurrentPanelCaption(newName);
         if (project) {
             project->SetPanelName(m_main.shownPanelPosition(), newName);
             if (!project->SaveIndex())
@@ -454,7 +454,7 @@ bool TPanelController::BannerChanged(TPanel4726_2& panel, const QString& name, c
     if (name == QLatin1String("Panel_Name")) {
         IProjectTreeView* tree = m_main.tree();
         if (isShown(panel) && tree && tree->GetCurrentPanelPosition() == m_main.shownPanelPosition())
-            tree->CaptionCurrentPanel(text);
+            tree->SetCurrentPanelCaption(text);
     } else if (name == QLatin1String("Line_1") || name == QLatin1String("Line_2")) {
         if (IPanelView* view = m_main.panelView(); view && isShown(panel))
             view->SetBannerLine(name == QLatin1String("Line_1") ? 1 : 2, text);
@@ -524,7 +524,7 @@ void TPanelController::PanelIDChanged(TPanel4726_2& panel, const QString& name) 
     }
     m_main.setShownPanelId(newId);
     if (IProjectTreeView* tree = m_main.tree())
-        tree->CaptionCurrentPanel(panelFileStem(newId));
+        tree->SetCurrentPanelCaption(panelFileStem(newId));
 }
 
 // --- values by name --------------------------------------------------------------------------------------

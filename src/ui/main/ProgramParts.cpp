@@ -16,7 +16,9 @@
 #include "ui/main/PanelController.h"
 #include "ui/panel/ConfigDeviceForm.h"
 #include "ui/panel/OutputGroupForm.h"
+#include "ui/panel/Panel4726Frame.h"
 #include "ui/panel/ZoneForm.h"
+#include "ui/project/ProjectFrame.h"
 #include "ui/project/ProjectRoads.h"
 #include "ui/project/TransferRoads.h"
 #include "ui/usb/UsbRoads.h"
@@ -239,6 +241,41 @@ TMainParts programParts() {
     };
     parts.panels = [](TMainController& main, QWidget*) -> std::unique_ptr<IPanelRoads> {
         return std::make_unique<TPanelController>(main);
+    };
+    parts.tree = [](TMainController& main, QWidget* dock) -> std::unique_ptr<IProjectTreeView> {
+        TMainController* owner = &main;
+        auto frame = std::make_unique<TFrameProject>([owner] { return owner->project(); }, main.prompter(),
+                                                     main.paths().dataRoot, dock);
+        // The template roads live with the project roads, which are made after the tree.
+        const auto transfer = [owner]() -> TTransferRoads* {
+            auto* projects = dynamic_cast<TProjectsPart*>(owner->projects());
+            return projects ? &projects->transfer() : nullptr;
+        };
+        TFrameProject* tree = frame.get();
+        frame->setTemplateActions(
+            [transfer] {
+                if (TTransferRoads* roads = transfer())
+                    roads->SaveAsTemplate();
+            },
+            [transfer, tree] {
+                TTransferRoads* roads = transfer();
+                if (!roads)
+                    return;
+                // The tree adds the panel's node with its entry and file.
+                roads->addPanel = [tree](TPanelType type) { return tree->AddPanel(int(type)); };
+                roads->CreateFromTemplate();
+            },
+            [transfer] {
+                if (TTransferRoads* roads = transfer())
+                    roads->DeleteTemplate();
+            });
+        return frame;
+    };
+    parts.panelView = [](TMainController& main, QWidget* client) -> std::unique_ptr<IPanelView> {
+        auto view = std::make_unique<TFramePanel4726>(main.edition(), client);
+        TMainController* owner = &main;
+        view->setHelpHandler([owner](int) { owner->OpenHelp(); });
+        return view;
     };
     return parts;
 }

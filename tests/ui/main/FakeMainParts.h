@@ -43,8 +43,8 @@ public:
     }
     int GetCurrentPanelPosition() override { return position; }
     void RefreshPanelChildren() override { m_trail << QStringLiteral("tree.RefreshPanelChildren"); }
-    void CaptionCurrentPanel(const QString& caption) override {
-        m_trail << QStringLiteral("tree.CaptionCurrentPanel ") + caption;
+    void SetCurrentPanelCaption(const QString& caption) override {
+        m_trail << QStringLiteral("tree.SetCurrentPanelCaption ") + caption;
     }
     QMenu* PopupAddPanel() override { return &m_popup; }
     void PopUpAddPanelClick(QAction* item) override {

@@ -72,6 +72,11 @@ public:
             adjustParts(p);
         if (builtPanelRoads)
             p.panels = programParts().panels;
+        if (builtViews) {
+            const TMainParts built = programParts();
+            p.tree = built.tree;
+            p.panelView = built.panelView;
+        }
         return p;
     }
 
@@ -125,6 +130,8 @@ public:
     std::function<void(TMainParts&)> adjustParts;
     // Set before the start: the program's panel roads instead of the fake.
     bool builtPanelRoads = false;
+    // Set before the start: the program's project tree and panel view instead of fakes.
+    bool builtViews = false;
     FakeParts fakes;
     std::unique_ptr<TForm4726> window;
 

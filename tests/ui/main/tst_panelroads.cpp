@@ -458,7 +458,7 @@ void TestPanelRoads::freePanelIdRenamesFilesThenIndex() {
     QVERIFY(QFile::exists(r.work() + "/PANEL05.XML"));
     QCOMPARE(readBytes(r.work() + "/PANEL05.HIS"), QByteArray("<History/>"));
     QCOMPARE(r.entry(1, "PANEL_ID"), QStringLiteral("5"));
-    QVERIFY(r.f.trail().contains("tree.CaptionCurrentPanel PANEL05"));
+    QVERIFY(r.f.trail().contains("tree.SetCurrentPanelCaption PANEL05"));
     // The saved index names the renamed file.
     TPropProject reread;
     QVERIFY(reread.OpenIndex(r.work() + "/Project.XML"));
@@ -498,8 +498,8 @@ void TestPanelRoads::panelNameRenamesNodeAndIndex() {
     r.f.clearTrail();
     r.settings()->OnEditing(r.settings(), "Panel_Name", "Entr");
     QVERIFY(r.settings()->SetPropText("Panel_Name", "Entrada"));
-    QCOMPARE(r.f.trail().filter("tree.CaptionCurrentPanel"),
-             (QStringList{"tree.CaptionCurrentPanel Entr", "tree.CaptionCurrentPanel Entrada"}));
+    QCOMPARE(r.f.trail().filter("tree.SetCurrentPanelCaption"),
+             (QStringList{"tree.SetCurrentPanelCaption Entr", "tree.SetCurrentPanelCaption Entrada"}));
     TPropProject reread;
     QVERIFY(reread.OpenIndex(r.work() + "/Project.XML"));
     QString name;
