@@ -59,6 +59,7 @@
 #include "ui/main/PanelController.h"
 #include "ui/panel/ConfigDeviceForm.h"
 #include "ui/panel/OutputGroupForm.h"
+#include "ui/panel/Panel4726Frame.h"
 #include "ui/panel/ZoneController.h"
 #include "ui/panel/ZoneForm.h"
 #include "ui/project/FormExport.h"
@@ -67,6 +68,7 @@
 #include "ui/project/FormProject.h"
 #include "ui/project/FormProjectName.h"
 #include "ui/project/FormSaveAs.h"
+#include "ui/project/ProjectFrame.h"
 #include "ui/project/ProjectManagerController.h"
 #include "ui/project/ProjectRoads.h"
 #include "ui/project/TransferRoads.h"
@@ -150,30 +152,32 @@ inline ToolRun runTool(const QString& program, const QStringList& arguments) {
 
 // The project roads as the program plugs them in, with its own dialogs; only the USB roads are told which
 // folder is the removable stick, as the machine running the tests has none.
-class InstallerProjects : public TProjectRoads {
+class InstallerProjects : public TProjectRoads, public ITransferRoadsOwner {
 public:
     InstallerProjects(TMainController& main, QWidget* window, std::function<bool(const QString&)> removable)
-        : TProjectRoads(main, programProjectDialogs(main, window)), transfer(main, window) {
-        OnImportArchive = [this] { transfer.ImportArchive(); };
-        OnExportArchive = [this] { transfer.ExportArchive(); };
-        OnReadFromUsb = [this] { transfer.ReadFromUsb(); };
-        OnWriteToUsb = [this] { transfer.WriteToUsb(); };
+        : TProjectRoads(main, programProjectDialogs(main, window)), m_transfer(main, window) {
+        OnImportArchive = [this] { m_transfer.ImportArchive(); };
+        OnExportArchive = [this] { m_transfer.ExportArchive(); };
+        OnReadFromUsb = [this] { m_transfer.ReadFromUsb(); };
+        OnWriteToUsb = [this] { m_transfer.WriteToUsb(); };
         const TProjectDialogs dialogs = programProjectDialogs(main, window);
-        transfer.askProjectName = [ask = dialogs.askProjectName](QString& name) {
+        m_transfer.askProjectName = [ask = dialogs.askProjectName](QString& name) {
             const QString chosen = ask(name);
             if (chosen.isEmpty())
                 return false;
             name = chosen;
             return true;
         };
-        transfer.isRemovable = std::move(removable);
-        transfer.usbHooks().closeProject = [this] { CloseProject(false); };
-        transfer.usbHooks().reloadTree = [this, &main] {
+        m_transfer.isRemovable = std::move(removable);
+        m_transfer.usbHooks().closeProject = [this] { CloseProject(false); };
+        m_transfer.usbHooks().reloadTree = [this, &main] {
             return !main.tree() || main.tree()->LoadProjectTree(roads().currentProjectName());
         };
     }
+    TTransferRoads& transfer() override { return m_transfer; }
 
-    TTransferRoads transfer;
+private:
+    TTransferRoads m_transfer;
 };
 
 // The reports as the program runs them, with the preview shown, photographed and exported as PDF through
@@ -215,6 +219,8 @@ public:
     explicit InstallerRun(Edition edition) : m_edition(std::move(edition)), f(m_edition.program) {}
 
 private slots:
+    // A step that failed leaves no answer behind for the next one's dialogs.
+    void init() { m_modal.clear(); }
     void initTestCase();
     void cleanupTestCase();
     void startsOnAnEmptyFolder();
@@ -267,10 +273,38 @@ private:
     // Types the text into the inspector's row of the setting, as a user clicks the row and types, and
     // leaves the row.
     void typeInInspector(TFormObjectInspector* inspector, const QString& setting, const QString& text);
+    TFrameProject* tree() { return dynamic_cast<TFrameProject*>(f.main().tree()); }
+    TFramePanel4726* panelView() { return dynamic_cast<TFramePanel4726*>(f.main().panelView()); }
+    // The tree's node of a code below the panel node at a position (from 1), or among the project's own
+    // nodes for position 0.
+    QTreeWidgetItem* node(int position, int code);
+    void clickNode(int position, int code);
+    // The panel view's control, on its page made current, as the user turns to that tab.
+    template <class W>
+    W* viewControl(const char* name);
+    void clickItem(QListWidget* list, int row);
+    void menu(const char* name) {
+        QAction* action = f.item(name);
+        QVERIFY2(action, name);
+        QVERIFY2(action->isEnabled(), name);
+        action->trigger();
+    }
+    // An item of the tree's popup menu over the current node.
+    void popup(const char* name) {
+        QAction* action = tree() ? tree()->popupMenu()->findChild<QAction*>(QLatin1String(name)) : nullptr;
+        if (!action && tree()) {
+            for (QAction* a : tree()->popupMenu()->actions()) {
+                if (a->objectName() == QLatin1String(name))
+                    action = a;
+            }
+        }
+        QVERIFY2(action, name);
+        action->trigger();
+    }
     void showPanel(int position) {
-        f.selectPanel(position);
-        f.run(cmd::kPanel);
+        clickNode(position, cmd::kPanel);
         QVERIFY(f.main().shownPanel());
+        QCOMPARE(f.main().shownPanelPosition(), position);
     }
     bool sessionIdle() {
         TQ4726BaseCommunication* t = f.main().session()->CurrentTransport();
@@ -307,6 +341,7 @@ inline void InstallerRun::initTestCase() {
     QVERIFY2(m_usb->isMounted(), qPrintable("the USB stick is a tmpfs: " + m_usb->error()));
     f.builtParts = true;
     f.builtPanelRoads = true;
+    f.builtViews = true;
     f.customPrompter = &m_prompter;
     const QString stick = QDir(m_usb->path()).canonicalPath();
     f.adjustParts = [this, stick](TMainParts& parts) {
@@ -405,6 +440,72 @@ inline void InstallerRun::typeInInspector(TFormObjectInspector* inspector, const
     inspector->CommitEdits();
 }
 
+inline QTreeWidgetItem* InstallerRun::node(int position, int code) {
+    TFrameProject* frame = tree();
+    if (!frame)
+        return nullptr;
+    QTreeWidgetItem* top =
+        position > 0 ? frame->panelNodeAt(position) : frame->treeControl()->topLevelItem(0);
+    if (!top)
+        return nullptr;
+    QList<QTreeWidgetItem*> todo{top};
+    while (!todo.isEmpty()) {
+        QTreeWidgetItem* item = todo.takeFirst();
+        if (TFrameProject::codeOf(item) == code)
+            return item;
+        // The project's own nodes are not looked for below the panels.
+        if (position == 0 && item != top && TFrameProject::codeOf(item) == cmd::kPanel)
+            continue;
+        for (int i = 0; i < item->childCount(); ++i)
+            todo << item->child(i);
+    }
+    return nullptr;
+}
+
+inline void InstallerRun::clickNode(int position, int code) {
+    QTreeWidgetItem* item = node(position, code);
+    QVERIFY2(item, qPrintable(QStringLiteral("no node %1 below panel %2").arg(code).arg(position)));
+    QTreeWidget* control = tree()->treeControl();
+    for (QTreeWidgetItem* up = item->parent(); up; up = up->parent()) {
+        const QSignalBlocker blocker(control);
+        up->setExpanded(true);
+    }
+    // A node that is current already sends nothing when clicked: the user clicks it from elsewhere.
+    if (control->currentItem() == item) {
+        const QSignalBlocker blocker(control);
+        control->setCurrentItem(nullptr);
+    }
+    QCoreApplication::processEvents();
+    control->scrollToItem(item);
+    const QRect rect = control->visualItemRect(item);
+    QVERIFY(rect.isValid());
+    QTest::mouseClick(control->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+template <class W>
+inline W* InstallerRun::viewControl(const char* name) {
+    TFramePanel4726* view = panelView();
+    if (!view)
+        return nullptr;
+    W* control = view->findChild<W*>(QLatin1String(name));
+    if (!control)
+        return nullptr;
+    for (int i = 0; i < view->pages()->count(); ++i) {
+        if (view->pages()->widget(i)->isAncestorOf(control))
+            view->pages()->setCurrentIndex(i);
+    }
+    return control;
+}
+
+inline void InstallerRun::clickItem(QListWidget* list, int row) {
+    QVERIFY(list);
+    QVERIFY2(row < list->count(),
+             qPrintable(QStringLiteral("%1 has %2 rows").arg(list->objectName()).arg(list->count())));
+    QListWidgetItem* item = list->item(row);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
 // --- the steps -------------------------------------------------------------------------------------------
 
 inline void InstallerRun::startsOnAnEmptyFolder() {
@@ -429,7 +530,7 @@ inline void InstallerRun::createsAProject() {
     m_modal.expect<TFormProject>([](TFormProject& form) {
         form.findChild<QPushButton*>(QStringLiteral("BitBtnOpenProject"))->click();
     });
-    f.run(cmd::kNewProject);
+    menu("mnuProjectNew");
     waitForScript();
     QCOMPARE(programValues().projectName, QStringLiteral("Obra"));
     QVERIFY(QFile::exists(f.folder + "Projects/Obra/01_00_00/Project.XML"));
@@ -439,26 +540,41 @@ inline void InstallerRun::createsAProject() {
 }
 
 inline void InstallerRun::addsPanelsOfSeveralTypes() {
-    // What the tree's add-panel menu does for each type.
+    // Each from the tree's add-panel menu, then named in the inspector.
     const QStringList names{QStringLiteral("Entrada"), QStringLiteral("Cave"), QStringLiteral("Torre")};
-    for (int i = 0; i < m_edition.panels.size(); ++i)
-        QVERIFY2(f.main().project()->AddPanel(names[i], m_edition.panels[i]),
-                 qPrintable(f.main().project()->LastFileError()));
-    QCOMPARE(panelCount(), 3);
-    for (int position = 1; position <= 3; ++position)
-        showPanel(position);
+    QVERIFY(tree());
+    for (int i = 0; i < m_edition.panels.size(); ++i) {
+        QAction* add = nullptr;
+        QList<QMenu*> menus{tree()->PopupAddPanel()};
+        while (!menus.isEmpty() && !add) {
+            for (QAction* action : menus.takeFirst()->actions()) {
+                if (action->menu())
+                    menus << action->menu();
+                else if (action->data().toInt() == int(m_edition.panels[i]) + 1)
+                    add = action;
+            }
+        }
+        QVERIFY2(add, qPrintable(PanelTypeToText(m_edition.panels[i])));
+        add->trigger();
+        QCOMPARE(panelCount(), i + 1);
+        showPanel(i + 1);
+        typeInInspector(mainInspector(), QStringLiteral("Panel_Name"), names[i]);
+        QCOMPARE(tree()->panelNodeAt(i + 1)->text(0), names[i]);
+    }
     checkFiles(QStringLiteral("panels"));
     noErrors();
 }
 
 inline void InstallerRun::editsSettingsInTheInspector() {
     showPanel(1);
+    // Neither the tree nor the panel view has a control for the panel's contact or the holidays page:
+    // those two go to the dispatcher as its code.
     f.run(cmd::kPanelContact);
     typeInInspector(mainInspector(), QStringLiteral("Company"), QStringLiteral("Fogo Lda"));
     typeInInspector(mainInspector(), QStringLiteral("City"), QStringLiteral("Faro"));
-    f.run(cmd::kBanner);
+    clickNode(1, cmd::kBanner);
     typeInInspector(mainInspector(), QStringLiteral("Line_1"), QStringLiteral("Bem-vindo"));
-    f.run(cmd::kContact);
+    clickNode(0, cmd::kContact);
     typeInInspector(mainInspector(), QStringLiteral("Contact_Name"), QStringLiteral("Ana Silva"));
     shoot(f.window.get(), QStringLiteral("main-window"));
     checkFiles(QStringLiteral("inspector"));
@@ -481,7 +597,9 @@ inline void InstallerRun::addsDevicesInTheDeviceForm() {
         form.grab().save(shot);
         form.findChild<QPushButton*>(QStringLiteral("btbnClose"))->click();
     });
-    f.run(cmd::kLoops + 1);
+    QPushButton* loop = viewControl<QPushButton>("fcBtnConfigLoop1");
+    QVERIFY(loop);
+    loop->click();
     waitForScript();
     QVERIFY(added);
     QVERIFY(QFile::exists(shot));
@@ -506,20 +624,22 @@ inline void InstallerRun::setsZonesAndGroups() {
         form.grab().save(zoneShot);
         form.findChild<QPushButton*>(QStringLiteral("btnClose"))->click();
     });
-    f.run(cmd::kZoneDialog + 2);
+    // Zone 2 chosen in the panel view's list shows its settings; its button opens the zone form.
+    auto* zoneList = viewControl<QListWidget>("lbZone");
+    clickItem(zoneList, 1);
+    typeInInspector(mainInspector(), QStringLiteral("Description"), QStringLiteral("Cozinha"));
+    viewControl<QPushButton>("fcBtnZoneConfig")->click();
     waitForScript();
     QCOMPARE(taken, 3);
     QVERIFY(QFile::exists(zoneShot));
-    // The zone's own settings in the inspector.
-    f.run(cmd::kZoneFirst + 2);
-    typeInInspector(mainInspector(), QStringLiteral("Description"), QStringLiteral("Cozinha"));
     const QString groupShot = shotPath(QStringLiteral("output-group-form"));
     m_modal.expect<TOutputGroupFormBase>([groupShot](TOutputGroupFormBase& form) {
         form.resize(900, 600);
         form.grab().save(groupShot);
         form.reject();
     });
-    f.run(4001);
+    clickItem(viewControl<QListWidget>("lbOutputGroup"), 2);
+    viewControl<QPushButton>("sbOutputGroup")->click();
     waitForScript();
     QVERIFY(QFile::exists(groupShot));
     checkFiles(QStringLiteral("zones"));
@@ -527,7 +647,7 @@ inline void InstallerRun::setsZonesAndGroups() {
 }
 
 inline void InstallerRun::setsUsersAndHolidays() {
-    f.run(cmd::kUsers);
+    clickNode(0, cmd::kUsers);
     auto* users = f.window->findChild<TFormUserMgr*>();
     QVERIFY(users);
     QVERIFY(users->controller()->addUser(TAuthority::Operator));
@@ -553,13 +673,13 @@ inline void InstallerRun::setsUsersAndHolidays() {
 }
 
 inline void InstallerRun::savesAVersionAndANewVersion() {
-    f.run(cmd::kSaveProject);
+    menu("MnuProjectSave");
     checkFiles(QStringLiteral("saved"));
     m_modal.expect<TFormSaveAs>([](TFormSaveAs& form) {
         form.minorSpin()->setValue(1);
         form.okButton()->click();
     });
-    f.run(cmd::kSaveProjectAs);
+    menu("mnuProjectSaveAs");
     waitForScript();
     QVERIFY(QFile::exists(f.folder + "Projects/Obra/01_01_00/PANEL01.XML"));
     checkFiles(QStringLiteral("new-version"));
@@ -567,14 +687,14 @@ inline void InstallerRun::savesAVersionAndANewVersion() {
 }
 
 inline void InstallerRun::closesAndReopens() {
-    f.run(cmd::kCloseProject);
+    menu("mnuProjectClose");
     QVERIFY(programValues().projectName.isEmpty());
     QVERIFY(!f.main().shownPanel());
     m_modal.expect<TFormProject>([](TFormProject& form) {
         form.controller().FillProjectList(QStringLiteral("Obra"));
         form.findChild<QPushButton*>(QStringLiteral("BitBtnOpenProject"))->click();
     });
-    f.run(cmd::kOpenProject);
+    menu("mnuProjectOpen");
     waitForScript();
     QCOMPARE(programValues().projectName, QStringLiteral("Obra"));
     QCOMPARE(panelCount(), 3);
@@ -610,7 +730,7 @@ inline void InstallerRun::pointPanelAtEmulator() {
 inline void InstallerRun::writesToThePanelAndReadsBack() {
     showPanel(1);
     pointPanelAtEmulator();
-    f.run(cmd::kWriteConfig);
+    viewControl<QPushButton>("btnWriteToPanel")->click();
     QTRY_VERIFY_WITH_TIMEOUT(m_emulator.commands().contains(0x86), 15000);
     QTRY_VERIFY_WITH_TIMEOUT(sessionIdle(), 10000);
     QVERIFY2(m_emulator.violations().isEmpty(), qPrintable(m_emulator.violations().join('\n')));
@@ -626,7 +746,7 @@ inline void InstallerRun::writesToThePanelAndReadsBack() {
     offered.replace("Name=\"Ana Silva\"", "Name=\"Ana Sousa\"");
     QVERIFY(offered != sent);
     m_offered.insert(QStringLiteral("Config.XML"), offered);
-    f.run(cmd::kReadConfig);
+    viewControl<QPushButton>("btnReadFromPanel")->click();
     QTRY_VERIFY_WITH_TIMEOUT(f.main().shownPanel() &&
                                  f.main().shownPanel()->contact()->GetPropText(
                                      QStringLiteral("Contact_Name")) == QLatin1String("Ana Sousa"),
@@ -644,12 +764,13 @@ inline void InstallerRun::downloadsStatusAndLogsWithReports() {
         const char* remote;
         const char* extension;
         const char* shot;
+        const char* item;
     };
-    const QList<Download> downloads{{13003, "attreq.xml", ".ATR", nullptr},
-                                    {13005, "sysstat.xml", ".CUR", nullptr},
-                                    {13006, "History.xml", ".HIS", nullptr},
-                                    {13007, "devstat.xml", ".STA", "report-preview"},
-                                    {13008, "zonestat.xml", ".ZON", nullptr}};
+    const QList<Download> downloads{{13003, "attreq.xml", ".ATR", nullptr, "mnuReportAttention"},
+                                    {13005, "sysstat.xml", ".CUR", nullptr, "mnuReportCurrentEvents"},
+                                    {13006, "History.xml", ".HIS", nullptr, "mnuReportHistoryLog"},
+                                    {13007, "devstat.xml", ".STA", "report-preview", "mnuReportPointStatus"},
+                                    {13008, "zonestat.xml", ".ZON", nullptr, "mnuReportZoneStatus"}};
     showPanel(1);
     for (const Download& d : downloads) {
         const QString remote = QString::fromLatin1(d.remote);
@@ -660,7 +781,7 @@ inline void InstallerRun::downloadsStatusAndLogsWithReports() {
         if (d.shot)
             m_reports.screenshot = shotPath(QLatin1String(d.shot));
         const int shown = int(m_reports.titles.size());
-        f.main().menuAskOrFetchReport(d.code);
+        menu(d.item);
         QTRY_COMPARE_WITH_TIMEOUT(int(m_reports.titles.size()), shown + 1, 15000);
         QTRY_VERIFY_WITH_TIMEOUT(sessionIdle(), 10000);
         QVERIFY2(m_reports.written.contains(m_reports.pdfPath), qPrintable(m_reports.pdfPath));
@@ -699,17 +820,17 @@ inline void InstallerRun::exportsTheProjectReports() {
         m_reports.factory.showCommonReport(projectName, path);
     };
     showPanel(1);
-    const QList<std::pair<int, QString>> reports{
-        {cmd::kReportProject, QStringLiteral("project")},
-        {cmd::kReportPanelConfiguration, QStringLiteral("configuration")},
-        {cmd::kReportCommon, QStringLiteral("common")}};
-    for (const auto& [code, name] : reports) {
+    const QList<std::pair<const char*, QString>> reports{
+        {"mnuReportProject", QStringLiteral("project")},
+        {"mnuReportPanelConfiguration", QStringLiteral("configuration")},
+        {"mnuReportCommon", QStringLiteral("common")}};
+    for (const auto& [item, name] : reports) {
         m_reports.pdfPath = m_out + QStringLiteral("/report-") + name + ".pdf";
         const int shown = int(m_reports.titles.size());
-        f.run(code);
+        menu(item);
         QCOMPARE(int(m_reports.titles.size()), shown + 1);
         // The common-settings report offers no PDF.
-        QCOMPARE(m_reports.written.contains(m_reports.pdfPath), code != cmd::kReportCommon);
+        QCOMPARE(m_reports.written.contains(m_reports.pdfPath), name != QLatin1String("common"));
     }
     QFile texts(QStringLiteral(Q4726_TEST_DATA "/e2e/") + m_edition.name + "/pdf-project.txt");
     QVERIFY(texts.open(QIODevice::ReadOnly | QIODevice::Text));
@@ -736,8 +857,7 @@ inline void InstallerRun::savesATemplateAndMakesAPanelFromIt() {
         form.nameEdit()->setText(QStringLiteral("Modelo"));
         form.okButton()->click();
     });
-    // The tree's template commands call these roads.
-    m_projects->transfer.SaveAsTemplate();
+    popup("PopUpSaveAsTemplate");
     waitForScript();
     QVERIFY(QFile::exists(f.folder + "Template/Modelo.XML"));
     m_modal.expect<TFormPanel>([](TFormPanel& form) {
@@ -747,7 +867,7 @@ inline void InstallerRun::savesATemplateAndMakesAPanelFromIt() {
             form.list()->setCurrentItem(items.first());
         form.okButton()->click();
     });
-    m_projects->transfer.CreateFromTemplate();
+    popup("PopUpCreateFromTemplate");
     waitForScript();
     QCOMPARE(panelCount(), 4);
     showPanel(4);
@@ -763,7 +883,7 @@ inline void InstallerRun::exportsAndImportsTheArchive() {
         if (form.isVisible())
             form.accept();
     });
-    f.run(cmd::kExportArchive);
+    menu("mnuExport");
     waitForScript();
     const QString archive = m_out + QStringLiteral("/Obra.QVA");
     QVERIFY2(QFile::exists(archive), qPrintable(archive));
@@ -782,7 +902,7 @@ inline void InstallerRun::exportsAndImportsTheArchive() {
         if (form.isVisible())
             form.accept();
     });
-    f.run(cmd::kImportArchive);
+    menu("mnuImport");
     waitForScript();
     for (const QString& version : {QStringLiteral("01_00_00"), QStringLiteral("01_01_00")}) {
         const QString from = f.folder + "Projects/Obra/" + version;
@@ -803,7 +923,7 @@ inline void InstallerRun::writesToAndReadsFromUsb() {
         form.selectRoot(QDir(stick).canonicalPath());
         form.accept();
     });
-    f.run(cmd::kWriteToUsb);
+    menu("mnuWriteToUSB");
     waitForScript();
     checkFiles(QStringLiteral("usb-written"));
     // The panel leaves its own files on the stick: its configuration, as changed at the panel, and a report.
@@ -821,7 +941,7 @@ inline void InstallerRun::writesToAndReadsFromUsb() {
         form.selectRoot(QDir(stick).canonicalPath());
         form.accept();
     });
-    f.run(cmd::kReadFromUsb);
+    menu("mnuReadFromUSB");
     waitForScript();
     checkFiles(QStringLiteral("usb-read"));
     const QString activity = QString::fromUtf8(readAll(stick + QStringLiteral("/_Panels/Activity.txt")));
