@@ -574,9 +574,9 @@ inline void InstallerRun::editsSettingsInTheInspector() {
     typeInInspector(mainInspector(), QStringLiteral("City"), QStringLiteral("Faro"));
     clickNode(1, cmd::kBanner);
     typeInInspector(mainInspector(), QStringLiteral("Line_1"), QStringLiteral("Bem-vindo"));
+    shoot(f.window.get(), QStringLiteral("main-window"));
     clickNode(0, cmd::kContact);
     typeInInspector(mainInspector(), QStringLiteral("Contact_Name"), QStringLiteral("Ana Silva"));
-    shoot(f.window.get(), QStringLiteral("main-window"));
     checkFiles(QStringLiteral("inspector"));
     noErrors();
 }
