@@ -194,7 +194,7 @@ private:
 };
 
 // The project roads with the archive, USB and template roads behind their hooks.
-class TProjectsPart : public TProjectRoads {
+class TProjectsPart : public TProjectRoads, public ITransferRoadsOwner {
 public:
     TProjectsPart(TMainController& main, QWidget* window, TProjectDialogs dialogs)
         : TProjectRoads(main, dialogs), m_transfer(main, window) {
@@ -219,7 +219,7 @@ public:
         };
     }
 
-    TTransferRoads& transfer() { return m_transfer; }
+    TTransferRoads& transfer() override { return m_transfer; }
 
 private:
     TTransferRoads m_transfer;
@@ -250,7 +250,7 @@ TMainParts programParts() {
                                                      main.paths().dataRoot, dock);
         // The template roads live with the project roads, which are made after the tree.
         const auto transfer = [owner]() -> TTransferRoads* {
-            auto* projects = dynamic_cast<TProjectsPart*>(owner->projects());
+            auto* projects = dynamic_cast<ITransferRoadsOwner*>(owner->projects());
             return projects ? &projects->transfer() : nullptr;
         };
         TFrameProject* tree = frame.get();

@@ -17,6 +17,15 @@ class RemovableDriveService;
 class TMainController;
 class TTemplateStore;
 
+class TTransferRoads;
+
+// A part that carries transfer roads; the tree's template commands reach them through it.
+class ITransferRoadsOwner {
+public:
+    virtual ~ITransferRoadsOwner() = default;
+    virtual TTransferRoads& transfer() = 0;
+};
+
 // The main window's transfer roads: project archives, the USB drive and panel templates. The project manager
 // and the project tree call these; every question goes through the main window's prompter.
 class TTransferRoads {

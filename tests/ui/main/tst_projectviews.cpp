@@ -164,6 +164,44 @@ private slots:
         QCOMPARE(m_f->main().shownPanelPosition(), 1);
     }
 
+    void frontFollowsThePanelType_data() {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("front");      // the picture shown
+        QTest::addColumn<QString>("otherFront"); // its brand's other picture, hidden
+        QTest::newRow("Brenlox QZ-F1") << 1 << "ImgPanelBrenloxWithoutFB"
+                                       << "ImgPanelBrenlox";
+        QTest::newRow("Brenlox QZ-F2-FB") << 2 << "ImgPanelBrenlox"
+                                          << "ImgPanelBrenloxWithoutFB";
+        QTest::newRow("Brenlox QZ-FR") << 3 << "ImgPanelBrenloxWithoutFB"
+                                       << "ImgPanelBrenlox";
+        QTest::newRow("Dalvor QMH-AF1") << 1 << "imgDalvorWithoutFB"
+                                        << "imgDalvorFB";
+        QTest::newRow("Dalvor QMH-AF2") << 2 << "imgDalvorWithoutFB"
+                                        << "imgDalvorFB";
+    }
+    // The panel picture is the one of the shown panel's type: with or without the fire-brigade part.
+    void frontFollowsThePanelType() {
+        QFETCH(int, position);
+        QFETCH(QString, front);
+        QFETCH(QString, otherFront);
+        // The program's panel roads choose the picture.
+        const QString program =
+            m_f->main().edition() == 0 ? QStringLiteral("NUV-QZ") : QStringLiteral("NUV-QMH");
+        m_f.reset();
+        m_f = std::make_unique<MainWindowFixture>(program);
+        m_f->builtViews = true;
+        m_f->builtPanelRoads = true;
+        QCOMPARE(m_f->start(), QString());
+        QCOMPARE(open(), QString());
+        click(tree()->panelNodeAt(position));
+        QCOMPARE(m_f->main().shownPanelPosition(), position);
+        QWidget* shown = view()->findChild<QWidget*>(front);
+        QWidget* hidden = view()->findChild<QWidget*>(otherFront);
+        QVERIFY(shown && hidden);
+        QVERIFY(!shown->isHidden());
+        QVERIFY(hidden->isHidden());
+    }
+
     void screenshotOfTheWindow_data() {
         QTest::addColumn<int>("edition");
         QTest::addColumn<int>("frontPage");
