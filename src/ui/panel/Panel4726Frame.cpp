@@ -638,17 +638,11 @@ void TFramePanel4726::ShowPart(int code, bool visible) {
     switch (code) {
     case 1:
     case 2:
-        // A front is chosen by showing it; the others' hide calls leave the chosen one, as types that
-        // name no front keep the one shown before.
-        if (!visible)
-            return;
         imgDalvorFB->setVisible(code == 2);
         imgDalvorWithoutFB->setVisible(code == 1);
         return;
     case 3:
     case 4:
-        if (!visible)
-            return;
         ImgPanelBrenlox->setVisible(code == 4);
         ImgPanelBrenloxWithoutFB->setVisible(code == 3);
         return;
