@@ -20,7 +20,7 @@
 #include "model/text/ResStrings.h"
 #include "platform/Files.h"
 #include "reports/ReportFactory.h"
-#include "ui/MessageBoxPrompter.h"
+#include "ui/main/MessageBoxPrompter.h"
 #include "ui/main/ProgramParts.h"
 #include "ui/main/Q4726Form.h"
 

@@ -9,8 +9,8 @@
 #include <QtTest>
 
 #include "InspectorFixture.h"
-#include "ui/Beep.h"
 #include "ui/help/WebHelpForm.h"
+#include "ui/inspector/Beep.h"
 #include "ui/inspector/IPFrame.h"
 
 using namespace q4726;

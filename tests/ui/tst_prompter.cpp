@@ -10,7 +10,7 @@
 #include "comm/windows/CommStatusForm.h"
 #include "model/Prompter.h"
 #include "support/FakePrompter.h"
-#include "ui/MessageBoxPrompter.h"
+#include "ui/main/MessageBoxPrompter.h"
 
 using namespace q4726;
 

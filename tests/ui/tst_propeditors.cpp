@@ -16,7 +16,7 @@
 #include "model/project/ProjectIndex.h"
 #include "model/project/UserComponent.h"
 #include "support/FakePrompter.h"
-#include "ui/Beep.h"
+#include "ui/inspector/Beep.h"
 #include "ui/inspector/CoderFrame.h"
 #include "ui/inspector/IPFrame.h"
 #include "ui/inspector/MemoForm.h"

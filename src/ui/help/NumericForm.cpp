@@ -12,7 +12,7 @@
 
 #include "model/Prompter.h"
 #include "model/text/ResStrings.h"
-#include "ui/Beep.h"
+#include "ui/inspector/Beep.h"
 
 namespace q4726 {
 

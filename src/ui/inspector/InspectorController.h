@@ -4,8 +4,8 @@
 #include <QPointer>
 #include <functional>
 
-#include "ui/IdleTask.h"
 #include "ui/inspector/EditorCore.h"
+#include "ui/inspector/IdleTask.h"
 #include "ui/inspector/PropertyRowsModel.h"
 
 namespace q4726 {

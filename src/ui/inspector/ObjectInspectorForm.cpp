@@ -18,8 +18,8 @@
 
 #include "model/Prompter.h"
 #include "model/text/ResStrings.h"
-#include "ui/Beep.h"
 #include "ui/help/WebHelpForm.h"
+#include "ui/inspector/Beep.h"
 #include "ui/inspector/CoderFrame.h"
 #include "ui/inspector/IPFrame.h"
 #include "ui/inspector/PropEditor.h"

@@ -13,7 +13,7 @@
 #include <algorithm>
 
 #include "model/text/ResStrings.h"
-#include "ui/Beep.h"
+#include "ui/inspector/Beep.h"
 #include "ui/inspector/MemoForm.h"
 
 namespace q4726 {

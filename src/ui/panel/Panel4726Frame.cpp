@@ -15,8 +15,8 @@
 #include <QVBoxLayout>
 
 #include "model/text/ResStrings.h"
-#include "ui/Pictures.h"
 #include "ui/main/CommandCodes.h"
+#include "ui/pictures/Pictures.h"
 
 namespace q4726 {
 

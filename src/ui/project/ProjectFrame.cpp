@@ -16,8 +16,8 @@
 #include "model/text/ResStrings.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
-#include "ui/Pictures.h"
 #include "ui/main/CommandCodes.h"
+#include "ui/pictures/Pictures.h"
 
 namespace q4726 {
 

@@ -1,4 +1,4 @@
-#include "ui/Beep.h"
+#include "ui/inspector/Beep.h"
 
 #include <QApplication>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "ui/IdleTask.h"
+#include "ui/inspector/IdleTask.h"
 
 namespace q4726 {
 

@@ -1,4 +1,4 @@
-#include "ui/MessageBoxPrompter.h"
+#include "ui/main/MessageBoxPrompter.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

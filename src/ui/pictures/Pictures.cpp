@@ -1,4 +1,4 @@
-#include "ui/Pictures.h"
+#include "ui/pictures/Pictures.h"
 
 #include <QHash>
 #include <QPainter>
