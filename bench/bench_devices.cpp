@@ -133,9 +133,16 @@ void BM_RebuildDeviceProps(benchmark::State& state, TPanelType type, const char*
         loaded.panel->RebuildDeviceProps();
         benchmark::DoNotOptimize(loaded.panel->GetDeviceCount(4));
     }
-    state.counters["devices"] = double(loaded.panel->GetDeviceCount(1) * 4);
+    int devices = 0;
+    for (int loop = 1; loop <= 4; ++loop)
+        devices += loaded.panel->GetDeviceCount(loop);
+    state.counters["devices"] = devices;
     state.counters["bytes"] = double(QFileInfo(program().work + file).size());
 }
+BENCHMARK_CAPTURE(BM_RebuildDeviceProps, WOD1, TPanelType::ptQMH_AF1, "WOD1.XML")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RebuildDeviceProps, WOD2, TPanelType::ptQMH_AF2, "WOD2.XML")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RebuildDeviceProps, FullWOD, TPanelType::ptQMH_AF2, "FULLWOD.XML")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RebuildDeviceProps, FullBRX, TPanelType::ptQZ_F2, "FULLBRX.XML")

@@ -297,6 +297,21 @@ bool Dataset::locateNumber(const QString& fieldName, qint64 value) {
         if (!l)
             return false;
         const auto& rows = shownRows(*l, schema.order, schema.key);
+        const auto holds = [&rows, value](size_t i) {
+            return i < rows.size() && rows[i]->numeric && rows[i]->number == value;
+        };
+        const auto before = [&rows, value](size_t i) { return rows[i]->numeric && rows[i]->number < value; };
+        // Readers fetch one row's settings one after another, and walks go row after row: the current row or
+        // the next one is most often the first with the number.
+        const size_t pos = size_t(std::max(m_pos, 0));
+        if (!m_eof && holds(pos) && (pos == 0 || before(pos - 1))) {
+            m_bof = false;
+            return true;
+        }
+        if (!m_eof && holds(pos + 1) && before(pos)) {
+            setPosition(int(pos + 1), false, false);
+            return true;
+        }
         const auto it = std::lower_bound(rows.begin(), rows.end(), value, [](const RowNode* row, qint64 v) {
             return row->numeric && row->number < v;
         });
@@ -594,9 +609,15 @@ void RowStore::resetCursors() {
 }
 
 Dataset& RowStore::dataset(const QString& name) {
+    // Callers fetch the same few datasets by the same spellings at every read of a setting.
+    if (const auto it = m_datasetBySpelling.constFind(name); it != m_datasetBySpelling.constEnd())
+        return **it;
     for (auto& ds : m_datasets) {
-        if (ds->name().compare(name, Qt::CaseInsensitive) == 0)
+        if (ds->name().compare(name, Qt::CaseInsensitive) == 0) {
+            if (m_datasetBySpelling.size() < 256)
+                m_datasetBySpelling.insert(name, ds.get());
             return *ds;
+        }
     }
     throw RowStoreError(QStringLiteral("O conjunto de dados %1 não existe.").arg(name));
 }

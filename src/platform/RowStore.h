@@ -197,7 +197,8 @@ private:
     std::vector<int> m_topDatasets;
     std::unique_ptr<CompiledElement> m_root;
     std::vector<std::unique_ptr<Dataset>> m_datasets;
-    std::unique_ptr<RowNode> m_tree; // holds the top datasets' row lists
+    QHash<QString, Dataset*> m_datasetBySpelling; // names as callers spell them
+    std::unique_ptr<RowNode> m_tree;              // holds the top datasets' row lists
     bool m_open = false;
     QString m_path;
     QString m_declared;

@@ -341,6 +341,48 @@ private slots:
         QCOMPARE(items.state(), Dataset::State::Browse);
     }
 
+    // Wherever the cursor stands, the first row with the number is found.
+    void locateNumberFromAnyRow_data() {
+        QTest::addColumn<QString>("from"); // the Name of the row the cursor stands on
+        QTest::addColumn<qint64>("number");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("on the second of two equal keys") << "d" << qint64(7) << "b";
+        QTest::newRow("on the first of two equal keys") << "b" << qint64(7) << "b";
+        QTest::newRow("the row before the first") << "g" << qint64(7) << "b";
+        QTest::newRow("the row before the second") << "b" << qint64(8) << "h";
+        QTest::newRow("on the row itself") << "h" << qint64(8) << "h";
+        QTest::newRow("on the first row") << "e" << qint64(-2) << "e";
+        QTest::newRow("the next one to the first row") << "e" << qint64(3) << "f";
+        QTest::newRow("on a row without a number") << "c" << qint64(10) << "a";
+        QTest::newRow("after the numbered rows") << "a" << qint64(7) << "b";
+        QTest::newRow("further back") << "a" << qint64(-2) << "e";
+        QTest::newRow("a number between") << "g" << qint64(6) << "g";
+    }
+    void locateNumberFromAnyRow() {
+        QFETCH(QString, from);
+        QFETCH(qint64, number);
+        QFETCH(QString, found);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Numbers.xml"));
+        writeAll(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Root><Items>"
+                       "<Item Id=\"10\" Name=\"a\"/><Item Id=\" 7 \" Name=\"b\"/><Item Id=\"x\" Name=\"c\"/>"
+                       "<Item Id=\"7\" Name=\"d\"/><Item Id=\"-2\" Name=\"e\"/><Item Id=\"+3\" Name=\"f\"/>"
+                       "<Item Id=\"\" Name=\"12\"/><Item Id=\"5\" Name=\"g\"/><Item Id=\"8\" Name=\"h\"/>"
+                       "</Items></Root>");
+        m_store->open(path);
+        Dataset& items = ds("dsItem");
+        QVERIFY(items.locate("Name", from));
+        const bool expected = found != from || items.field("Id").trimmed().toLongLong() == number;
+        QCOMPARE(items.locateNumber("Id", number), expected);
+        QCOMPARE(items.field("Name"), found);
+        QVERIFY(!items.eof());
+        QVERIFY(!items.bof());
+        // A walk from there goes on from the row found.
+        const int at = items.recNo();
+        items.next();
+        QCOMPARE(items.recNo(), qMin(at + 1, items.recordCount()));
+    }
+
     void readErrors() {
         Dataset& items = ds("dsItem");
         QVERIFY_THROWS_EXCEPTION(RowStoreError, items.field("Nope"));

@@ -51,7 +51,7 @@ void TPropDevice::addRangedInteger(const QString& name, qint32* field, qint32 mi
 }
 
 void TPropDevice::SetLoop(int loop) {
-    SetPropText(QStringLiteral("Loop"), QString::number(loop));
+    SetPropInt(QStringLiteral("Loop"), loop);
 }
 
 int TPropDevice::Address() {
@@ -59,7 +59,7 @@ int TPropDevice::Address() {
 }
 
 bool TPropDevice::SetAddress(int address) {
-    return SetPropText(QStringLiteral("Address"), QString::number(address));
+    return SetPropInt(QStringLiteral("Address"), address);
 }
 
 QString TPropDevice::Description() {
@@ -130,7 +130,7 @@ bool TPropDevice::SetIntSetting(const QString& setting, int value) {
     try {
         if (!HasSetting(setting))
             return false;
-        return SetPropText(setting, QString::number(value));
+        return SetPropInt(setting, value);
     } catch (...) {
         return false;
     }

@@ -222,6 +222,7 @@ void TPanel4726_2_Brenlox::restrictModule(TPropModuleBRX& module) {
 
 void TPanel4726_2_Brenlox::RebuildDeviceProps() {
     devices().clearAll();
+    const PanelDevices::RebuildScope rebuilding(devices());
     try {
         // Records first: fetching an object moves the cursors of the datasets walked here.
         std::vector<std::tuple<int, int, QString>> found;

@@ -40,8 +40,9 @@ const char* channelFieldOf(const QString& rest, DeviceKind kind) {
 }
 
 template <typename E>
-QString prefixOf() {
-    return enumInfo<E>().nameOf(0).left(2);
+const QString& prefixOf() {
+    static const QString prefix = enumInfo<E>().nameOf(0).left(2);
+    return prefix;
 }
 
 // A module's operating mode is kept without its two-letter prefix.

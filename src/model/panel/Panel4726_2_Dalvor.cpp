@@ -11,6 +11,7 @@ namespace q4726 {
 namespace {
 
 const QString kAdd = QStringLiteral("Add");
+const QString kDeviceType = QStringLiteral("Device_Type");
 const QString kLoopNum = QStringLiteral("LoopNum");
 const QString kOpMode = QStringLiteral("OpMode");
 const QString kZone = QStringLiteral("Zone");
@@ -86,9 +87,10 @@ bool hidesZone(TModuleTypeWOD type) {
 // The whole-number Add of every record the dataset shows.
 std::vector<int> recordAddresses(Dataset& records) {
     std::vector<int> addresses;
+    const int add = records.fieldIndex(kAdd);
     for (records.first(); !records.eof(); records.next()) {
         bool ok = false;
-        const int address = records.field(kAdd).toInt(&ok);
+        const int address = records.field(add).toInt(&ok);
         if (ok)
             addresses.push_back(address);
     }
@@ -168,7 +170,10 @@ TPropModule* TPanel4726_2_Dalvor::GetModuleProp(int loop, int address) {
 }
 
 void TPanel4726_2_Dalvor::restrictModule(TPropModuleWOD& module) {
-    const TModuleTypeWOD type = module.DeviceType();
+    restrictModule(module, module.DeviceType());
+}
+
+void TPanel4726_2_Dalvor::restrictModule(TPropModuleWOD& module, TModuleTypeWOD type) {
     module.RestrictEnumValues(kOpMode, offeredModes(type));
     if (type == TModuleTypeWOD::qmQVA)
         module.SetReadOnly(QStringLiteral("Control"));
@@ -179,22 +184,46 @@ void TPanel4726_2_Dalvor::restrictModule(TPropModuleWOD& module) {
 
 void TPanel4726_2_Dalvor::RebuildDeviceProps() {
     devices().clearAll();
+    const PanelDevices::RebuildScope rebuilding(devices());
     try {
-        // Addresses first: fetching an object moves the cursors of the datasets walked here.
-        std::vector<std::tuple<int, std::vector<int>, std::vector<int>>> loops;
+        // Addresses first: fetching an object moves the cursors of the datasets walked here. A module's type
+        // is taken from its record on the way, as its object would read it there.
+        struct Module {
+            int address;
+            QString type;
+        };
+        std::vector<std::tuple<int, std::vector<int>, std::vector<Module>>> loops;
         Dataset& loopRows = data().dsLoops();
+        Dataset& moduleRows = data().dsModule();
+        const int add = moduleRows.fieldIndex(kAdd);
         for (loopRows.first(); !loopRows.eof(); loopRows.next()) {
             bool ok = false;
             const int loop = loopRows.field(kLoopNum).toInt(&ok);
-            if (ok && devices().list(DeviceKind::Detector, loop))
-                loops.emplace_back(loop, recordAddresses(data().dsDetector()),
-                                   recordAddresses(data().dsModule()));
+            if (!ok || !devices().list(DeviceKind::Detector, loop))
+                continue;
+            std::vector<Module> modules;
+            for (moduleRows.first(); !moduleRows.eof(); moduleRows.next()) {
+                const int address = moduleRows.field(add).toInt(&ok);
+                if (ok)
+                    modules.push_back({address, moduleText(moduleRows, kDeviceType)});
+            }
+            moduleRows.first();
+            loops.emplace_back(loop, recordAddresses(data().dsDetector()), std::move(modules));
         }
+        const EnumInfo& types = enumInfo<TModuleTypeWOD>();
         for (const auto& [loop, detectors, modules] : loops) {
             for (int address : detectors)
                 GetDetectorProp(loop, address);
-            for (int address : modules)
-                GetModuleProp(loop, address);
+            for (const Module& found : modules) {
+                auto* module = static_cast<TPropModuleWOD*>(
+                    devices().obtain(DeviceKind::Module, loop, found.address,
+                                     [] { return std::make_unique<TPropModuleWOD>(); }));
+                if (!module)
+                    continue;
+                // A text that names no type is left to the object, which keeps what it holds.
+                const int type = types.indexOf(found.type);
+                restrictModule(*module, type >= 0 ? TModuleTypeWOD(type) : module->DeviceType());
+            }
         }
         loopRows.first();
     } catch (const Error& e) {

@@ -53,6 +53,9 @@ private:
     Dataset* locateRecord(Dataset& records, int loop, int address);
     bool deleteRecord(DeviceKind kind, int loop, int address);
     void restrictModule(TPropModuleWOD& module);
+    void restrictModule(TPropModuleWOD& module, TModuleTypeWOD type);
+    // What a module's setting reads from the current loop row and module record.
+    QString moduleText(Dataset& record, const QString& propName);
     // The record's own zone; the channel is not used.
     bool StoreDeviceZone(int zone, int loop, int address, const QString& channel, bool apply) override;
     bool HasRecordAt(int loop, int address) override;

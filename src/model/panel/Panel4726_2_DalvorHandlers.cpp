@@ -31,10 +31,21 @@ const FieldRule kFieldRules[] = {
     {"Mode_2", nullptr, "Mode2"},
 };
 
-const char* fieldOf(const QString& name, DeviceKind kind) {
-    for (const FieldRule& rule : kFieldRules) {
-        if (name == QLatin1String(rule.name))
-            return kind == DeviceKind::Detector ? rule.detector : rule.module;
+// The field's name as a string made once: reads look fields up by it at every refresh.
+const QString* fieldOf(const QString& name, DeviceKind kind) {
+    static const std::vector<std::pair<QString, QString>> names = [] {
+        std::vector<std::pair<QString, QString>> made;
+        for (const FieldRule& rule : kFieldRules)
+            made.emplace_back(QString::fromLatin1(rule.detector ? rule.detector : ""),
+                              QString::fromLatin1(rule.module ? rule.module : ""));
+        return made;
+    }();
+    for (size_t i = 0; i < std::size(kFieldRules); ++i) {
+        const FieldRule& rule = kFieldRules[i];
+        if (name == QLatin1String(rule.name)) {
+            const char* field = kind == DeviceKind::Detector ? rule.detector : rule.module;
+            return field ? (kind == DeviceKind::Detector ? &names[i].first : &names[i].second) : nullptr;
+        }
     }
     return nullptr;
 }
@@ -51,8 +62,9 @@ QString protocolText(TProtocol protocol) {
 }
 
 template <typename E>
-QString prefixOf() {
-    return enumInfo<E>().nameOf(0).left(2);
+const QString& prefixOf() {
+    static const QString prefix = enumInfo<E>().nameOf(0).left(2);
+    return prefix;
 }
 
 } // namespace
@@ -67,8 +79,8 @@ void TPanel4726_2_Dalvor::DetectorRead(TPropDevice*, int loop, int address, cons
         text = protocolText(DeviceProtocol());
     } else if (propName == QLatin1String("Loop")) {
         text = data().dsLoops().field(QStringLiteral("LoopNum"));
-    } else if (const char* field = fieldOf(propName, DeviceKind::Detector)) {
-        text = record->field(QLatin1String(field));
+    } else if (const QString* field = fieldOf(propName, DeviceKind::Detector)) {
+        text = record->field(*field);
         if (propName == QLatin1String("Device_Type"))
             text.prepend(prefixOf<TDetectorTypeWOD>());
     }
@@ -82,38 +94,42 @@ void TPanel4726_2_Dalvor::ModuleRead(TPropDevice*, int loop, int address, const 
     Dataset& record = data().dsModule();
     if (!record.locateNumber(QStringLiteral("Add"), address))
         return;
+    text = moduleText(record, propName);
+}
+
+QString TPanel4726_2_Dalvor::moduleText(Dataset& record, const QString& propName) {
+    QString text;
     const bool secondBrand = DeviceProtocol() == TProtocol::Brenlox;
     if (propName == QLatin1String("Protocol")) {
         text = protocolText(DeviceProtocol());
     } else if (propName == QLatin1String("Loop")) {
         text = data().dsLoops().field(QStringLiteral("LoopNum"));
-    } else if (const char* field = fieldOf(propName, DeviceKind::Module)) {
-        text = record.field(QLatin1String(field));
+    } else if (const QString* field = fieldOf(propName, DeviceKind::Module)) {
+        text = record.field(*field);
         if (propName == QLatin1String("Device_Type"))
             text.prepend(secondBrand ? prefixOf<TModuleTypeBRX>() : prefixOf<TModuleTypeWOD>());
         else if (propName == QLatin1String("OpMode"))
             text.prepend(secondBrand ? prefixOf<TModuleOpModeBRX>() : prefixOf<TModuleOpModeWOD>());
     }
+    return text;
 }
 
 void TPanel4726_2_Dalvor::DetectorWrite(TPropDevice*, int loop, int address, const QString& propName,
                                         const QString& text) {
-    const char* field = fieldOf(propName, DeviceKind::Detector);
+    const QString* field = fieldOf(propName, DeviceKind::Detector);
     if (!field)
         return;
     if (Dataset* record = locateRecord(data().dsDetector(), loop, address))
-        StoreField(*record, QLatin1String(field),
-                   storedWithoutPrefix(propName, DeviceKind::Detector) ? text.mid(2) : text);
+        StoreField(*record, *field, storedWithoutPrefix(propName, DeviceKind::Detector) ? text.mid(2) : text);
 }
 
 void TPanel4726_2_Dalvor::ModuleWrite(TPropDevice*, int loop, int address, const QString& propName,
                                       const QString& text) {
-    const char* field = fieldOf(propName, DeviceKind::Module);
+    const QString* field = fieldOf(propName, DeviceKind::Module);
     if (!field)
         return;
     if (Dataset* record = locateRecord(data().dsModule(), loop, address))
-        StoreField(*record, QLatin1String(field),
-                   storedWithoutPrefix(propName, DeviceKind::Module) ? text.mid(2) : text);
+        StoreField(*record, *field, storedWithoutPrefix(propName, DeviceKind::Module) ? text.mid(2) : text);
 }
 
 } // namespace q4726

@@ -135,6 +135,15 @@ int PanelDevices::initialZone() const {
     return settings ? settings->initialZone() : 0;
 }
 
+PanelDevices::RebuildScope::RebuildScope(PanelDevices& devices)
+    : m_devices(devices), m_saved(devices.m_rebuildZone) {
+    m_devices.m_rebuildZone = m_devices.initialZone();
+}
+
+PanelDevices::RebuildScope::~RebuildScope() {
+    m_devices.m_rebuildZone = m_saved;
+}
+
 TPropDevice* PanelDevices::obtain(DeviceKind kind, int loop, int address, const Factory& make) {
     DeviceList* devices = list(kind, loop);
     if (!devices || !validAddress(address))
@@ -153,7 +162,7 @@ TPropDevice* PanelDevices::obtain(DeviceKind kind, int loop, int address, const 
     }
     bind(*device, kind);
     // Follows the panel's initial zone as it is now, not as it was when the object was made.
-    device->DefaultZone = initialZone();
+    device->DefaultZone = m_rebuildZone ? *m_rebuildZone : initialZone();
     return device;
 }
 

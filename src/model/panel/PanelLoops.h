@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -94,12 +95,27 @@ public:
     // The PANEL object's Initial_Zone; 0 before the panel is initialised.
     int initialZone() const;
 
+    // Around the making of every object of a file: fetching objects writes no record, so the initial zone
+    // each one defaults to is read once for all of them.
+    class RebuildScope {
+    public:
+        explicit RebuildScope(PanelDevices& devices);
+        ~RebuildScope();
+        RebuildScope(const RebuildScope&) = delete;
+        RebuildScope& operator=(const RebuildScope&) = delete;
+
+    private:
+        PanelDevices& m_devices;
+        std::optional<int> m_saved;
+    };
+
 private:
     void bind(TPropDevice& device, DeviceKind kind);
 
     TPanel4726_2& m_panel;
     std::array<DeviceList, kMaxLoops> m_detectors;
     std::array<DeviceList, kMaxLoops> m_modules;
+    std::optional<int> m_rebuildZone;
 };
 
 } // namespace q4726

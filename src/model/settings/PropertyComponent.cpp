@@ -92,8 +92,7 @@ TPropBase::TPropBase(QObject* owner) : QObject(owner) {
     // Where every object starts: no metadata, the same for all.
     static const auto none = std::make_shared<const MetaNode>(Metadata{});
     m_node = none;
-    static const auto noSettings = std::make_shared<const Shape>();
-    m_shape = noSettings;
+    m_shape = emptyShape();
 }
 
 // --- metadata shared by a class ---------------------------------------------------------------------------
@@ -215,8 +214,14 @@ TPropBase::~TPropBase() = default;
 // one shape: declaring a setting moves an object to the shape after it, made once.
 struct TPropBase::Shape {
     std::vector<SettingInfo> settings;
+    // Reached from the empty shape through `next`: lives as long as the program, so objects point at it
+    // without holding it. A shape that is not kept is held by the one object that made it.
+    bool kept = false;
     mutable std::mutex lock;
     mutable std::vector<std::shared_ptr<const Shape>> next;
+    // Objects of one class are made one after another: the shape taken last is tried first, without the
+    // lock, since every class's first setting leaves the empty shape.
+    mutable std::atomic<const Shape*> lastTaken{nullptr};
 };
 
 namespace {
@@ -227,36 +232,58 @@ std::atomic<int> g_shapes{0};
 
 } // namespace
 
+const TPropBase::Shape* TPropBase::emptyShape() {
+    // Kept for the life of the program, with every shape made from it.
+    static const Shape* const empty = [] {
+        auto* root = new Shape;
+        root->kept = true;
+        return root;
+    }();
+    return empty;
+}
+
 void TPropBase::addSetting(SettingInfo info, void* field, int extra) {
     const auto same = [&info](const SettingInfo& s) {
         return s.access == info.access && s.kind == info.kind && s.enumInfo == info.enumInfo &&
                s.plain == info.plain && s.read == info.read && s.write == info.write && s.min == info.min &&
                s.max == info.max && s.name == info.name && s.accessor == info.accessor;
     };
-    std::shared_ptr<const Shape> next;
-    {
-        const std::lock_guard lock(m_shape->lock);
-        for (const auto& candidate : m_shape->next) {
-            if (same(candidate->settings.back())) {
-                next = candidate;
-                break;
+    const Shape* const from = m_shape;
+    const Shape* next = from->lastTaken.load(std::memory_order_acquire);
+    if (!next || !same(next->settings.back())) {
+        next = nullptr;
+        if (from->kept) {
+            const std::lock_guard lock(from->lock);
+            for (const auto& candidate : from->next) {
+                if (same(candidate->settings.back())) {
+                    next = candidate.get();
+                    from->lastTaken.store(next, std::memory_order_release);
+                    break;
+                }
             }
         }
     }
-    if (!next) {
+    if (next) {
+        m_ownShape.reset();
+    } else {
         info.nameHash = foldedHash(info.name);
         info.accessorHash = foldedHash(info.accessor);
         auto made = std::make_shared<Shape>();
-        made->settings.reserve(m_shape->settings.size() + 1);
-        made->settings = m_shape->settings;
+        made->settings.reserve(from->settings.size() + 1);
+        made->settings = from->settings;
         made->settings.push_back(std::move(info));
-        if (g_shapes.fetch_add(1) < kMaxShapes) {
-            const std::lock_guard lock(m_shape->lock);
-            m_shape->next.push_back(made);
+        next = made.get();
+        if (from->kept && g_shapes.fetch_add(1) < kMaxShapes) {
+            made->kept = true;
+            const std::lock_guard lock(from->lock);
+            from->next.push_back(std::move(made));
+            from->lastTaken.store(next, std::memory_order_release);
+            m_ownShape.reset();
+        } else {
+            m_ownShape = std::move(made);
         }
-        next = std::move(made);
     }
-    m_shape = std::move(next);
+    m_shape = next;
     if (m_bindings.capacity() == 0)
         m_bindings.reserve(16);
     m_bindings.push_back({field, extra});
@@ -349,7 +376,8 @@ const TPropBase::SettingInfo& TPropBase::settingAt(int index) const {
 
 QString TPropBase::getSetting(int index) {
     // Held, so that the description outlives anything the read does.
-    const std::shared_ptr<const Shape> shape = m_shape;
+    const std::shared_ptr<const Shape> held = m_ownShape;
+    const Shape* const shape = m_shape;
     const SettingInfo& info = shape->settings[size_t(index)];
     const Binding binding = m_bindings[size_t(index)];
     const QString& accessor = info.accessor.isEmpty() ? info.name : info.accessor;
@@ -380,7 +408,8 @@ QString TPropBase::getSetting(int index) {
 }
 
 bool TPropBase::setSetting(int index, const QString& text) {
-    const std::shared_ptr<const Shape> shape = m_shape;
+    const std::shared_ptr<const Shape> held = m_ownShape;
+    const Shape* const shape = m_shape;
     const SettingInfo& info = shape->settings[size_t(index)];
     const Binding binding = m_bindings[size_t(index)];
     const QString& accessor = info.accessor.isEmpty() ? info.name : info.accessor;
@@ -396,23 +425,11 @@ bool TPropBase::setSetting(int index, const QString& text) {
         *static_cast<QString*>(binding.field) = text;
         return stored();
     case Access::Integer:
-        *static_cast<qint32*>(binding.field) = settingTextToInt(text);
-        return stored();
+    case Access::RangedInteger:
+        return setIntSetting(index, settingTextToInt(text));
     case Access::Enum:
         info.write(binding.field, info.enumInfo->valueOf(text));
         return stored();
-    case Access::RangedInteger: {
-        // Refused before anything is stored.
-        const qint32 value = settingTextToInt(text);
-        if (value < info.min || value > info.max)
-            throw Error(QStringLiteral("%1 %2 is outside %3..%4")
-                            .arg(info.name)
-                            .arg(value)
-                            .arg(info.min)
-                            .arg(info.max));
-        *static_cast<qint32*>(binding.field) = value;
-        return info.plain ? true : Changed(info.name);
-    }
     case Access::EnumWithEffects: {
         info.write(binding.field, info.enumInfo->valueOf(text));
         const bool written = Changed(info.name);
@@ -424,6 +441,38 @@ bool TPropBase::setSetting(int index, const QString& text) {
     }
     }
     return false;
+}
+
+bool TPropBase::setIntSetting(int index, qint32 value) {
+    const std::shared_ptr<const Shape> held = m_ownShape;
+    const Shape* const shape = m_shape;
+    const SettingInfo& info = shape->settings[size_t(index)];
+    const Binding binding = m_bindings[size_t(index)];
+    if (info.access == Access::RangedInteger) {
+        // Refused before anything is stored.
+        if (value < info.min || value > info.max)
+            throw Error(QStringLiteral("%1 %2 is outside %3..%4")
+                            .arg(info.name)
+                            .arg(value)
+                            .arg(info.min)
+                            .arg(info.max));
+        *static_cast<qint32*>(binding.field) = value;
+        return info.plain ? true : Changed(info.name);
+    }
+    *static_cast<qint32*>(binding.field) = value;
+    if (binding.extra >= 0)
+        m_afterStore[size_t(binding.extra)]();
+    return info.plain ? true : Changed(info.accessor.isEmpty() ? info.name : info.accessor);
+}
+
+bool TPropBase::SetPropInt(const QString& name, qint32 value) {
+    const int i = findSetting(name);
+    if (i < 0)
+        throw Error(QStringLiteral("Unknown property %1").arg(name));
+    const Access access = settingAt(i).access;
+    return access == Access::Integer || access == Access::RangedInteger
+               ? setIntSetting(i, value)
+               : setSetting(i, QString::number(value));
 }
 
 QStringList TPropBase::GetPublishedNames() const {

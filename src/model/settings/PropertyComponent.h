@@ -123,6 +123,8 @@ public:
     // Runs the setter; throws for an unknown name or a text that does not convert. False when the change
     // was not stored.
     bool SetPropText(const QString& name, const QString& text);
+    // SetPropText with the number's text, without the text for an integer setting.
+    bool SetPropInt(const QString& name, qint32 value);
 
     // --- the change and refresh steps ---------------------------------------------------------------
     virtual void WriteValue(const QString& propName);
@@ -311,6 +313,7 @@ private:
         *static_cast<E*>(field) = static_cast<E>(static_cast<std::underlying_type_t<E>>(value));
     }
 
+    static const Shape* emptyShape();
     void addSetting(SettingInfo info, void* field, int extra);
     void addStandard(Access access, const QString& name, void* field, SettingOptions options,
                      const EnumInfo* info = nullptr, EnumRead read = nullptr, EnumWrite write = nullptr);
@@ -321,11 +324,13 @@ private:
     const SettingInfo& settingAt(int index) const;
     QString getSetting(int index);
     bool setSetting(int index, const QString& text);
+    bool setIntSetting(int index, qint32 value);
     // False, with the name recorded, for a name no setting was declared under.
     bool acceptsMetadata(const char* setter, const QString& name);
     bool failChange(const QString& propName, const QString& message);
 
-    std::shared_ptr<const Shape> m_shape;
+    const Shape* m_shape;
+    std::shared_ptr<const Shape> m_ownShape; // the shape, when it is not kept
     std::vector<Binding> m_bindings;
     std::vector<CustomAccess> m_custom;
     std::vector<std::function<void()>> m_afterStore;

@@ -33,6 +33,8 @@ private slots:
     void lookups();
     void opModeRestrictions_data();
     void opModeRestrictions();
+    void restrictionsOnOpening_data();
+    void restrictionsOnOpening();
     void reads_data();
     void reads();
     void writes_data();
@@ -143,6 +145,61 @@ void TestPanelDalvor::opModeRestrictions() {
     QCOMPARE(offeredValues(*module, "OpMode"), modes);
     QCOMPARE(module->IsHidden("Zone"), zoneHidden);
     QCOMPARE(module->IsReadOnly("Control"), type == int(TModuleTypeWOD::qmQVA));
+}
+
+// Opened from its file, a module is narrowed as a fetched one is: by the type its record holds, read as the
+// object reads it (letter case aside); a record naming no type leaves a new object's own type.
+void TestPanelDalvor::restrictionsOnOpening_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QStringList>("modes");
+    QTest::addColumn<bool>("zoneHidden");
+    const QStringList zoneModes{"opMCP", "opZMU"};
+    QTest::newRow("1ZM") << "1ZM" << zoneModes << false;
+    QTest::newRow("MCP") << "MCP" << QStringList{"opMCP", "opMCPW"} << false;
+    QTest::newRow("1O") << "1O" << QStringList{"opPRO"} << true;
+    QTest::newRow("1SO") << "1SO" << QStringList{"opSND", "opPRO"} << true;
+    QTest::newRow("SD") << "SD" << QStringList{"opSND", "opPRO"} << true;
+    QTest::newRow("1SI") << "1SI" << QStringList{"opLOG", "opLOGN", "opMCP", "opDET", "opRRST", "opEXTFLT"}
+                         << false;
+    QTest::newRow("1I1O") << "1I1O" << QStringList{"opPRO"} << true;
+    QTest::newRow("QVA") << "QVA" << QStringList{"opFPROT"} << true;
+    QTest::newRow("4O") << "4O" << QStringList() << false;
+    QTest::newRow("4ZM") << "4ZM" << QStringList() << false;
+    QTest::newRow("small letters") << "qva" << QStringList{"opFPROT"} << true;
+    QTest::newRow("no such type") << "9XX" << zoneModes << false;
+    QTest::newRow("empty") << "" << zoneModes << false;
+    QTest::newRow("the prefix twice") << "qmSD" << zoneModes << false;
+}
+
+void TestPanelDalvor::restrictionsOnOpening() {
+    QFETCH(QString, stored);
+    QFETCH(QStringList, modes);
+    QFETCH(bool, zoneHidden);
+    panel().AddModule(1, 210, int(TModuleTypeWOD::qm1O));
+    {
+        RowStore store(panelFileMapping());
+        store.open(m_fx->panelPath());
+        QVERIFY(store.dataset("dsLoops").locateNumber("LoopNum", 1));
+        Dataset& modules = store.dataset("dsModule");
+        QVERIFY(modules.locateNumber("Add", 210));
+        modules.edit();
+        modules.setField("Type", stored);
+        modules.post();
+        store.applyUpdates();
+    }
+    QVERIFY(panel().LoadFromFile(m_fx->work, QStringLiteral("PANEL01.XML")));
+    TPropModule* opened = nullptr;
+    for (int n = 1; n <= panel().GetModuleCount(1); ++n) {
+        if (panel().GetModuleByIndex(1, n)->Address() == 210)
+            opened = panel().GetModuleByIndex(1, n);
+    }
+    QVERIFY(opened);
+    QCOMPARE(offeredValues(*opened, "OpMode"), modes);
+    QCOMPARE(opened->IsHidden("Zone"), zoneHidden);
+    QCOMPARE(opened->IsReadOnly("Control"), modes == QStringList{"opFPROT"});
+    // Fetched as the grid fetches it: nothing moves.
+    QCOMPARE(panel().GetModuleProp(1, 210), opened);
+    QCOMPARE(offeredValues(*opened, "OpMode"), modes);
 }
 
 void TestPanelDalvor::reads_data() {
