@@ -242,11 +242,11 @@ const TPropBase::Shape* TPropBase::emptyShape() {
     return empty;
 }
 
-void TPropBase::addSetting(SettingInfo info, void* field, int extra) {
-    const auto same = [&info](const SettingInfo& s) {
-        return s.access == info.access && s.kind == info.kind && s.enumInfo == info.enumInfo &&
-               s.plain == info.plain && s.read == info.read && s.write == info.write && s.min == info.min &&
-               s.max == info.max && s.name == info.name && s.accessor == info.accessor;
+void TPropBase::addSetting(const SettingKey& key, void* field, int extra) {
+    const auto same = [&key](const SettingInfo& s) {
+        return s.access == key.access && s.kind == key.kind && s.enumInfo == key.enumInfo &&
+               s.plain == key.plain && s.read == key.read && s.write == key.write && s.min == key.min &&
+               s.max == key.max && s.name == key.name && s.accessor == key.accessor;
     };
     const Shape* const from = m_shape;
     const Shape* next = from->lastTaken.load(std::memory_order_acquire);
@@ -266,6 +266,17 @@ void TPropBase::addSetting(SettingInfo info, void* field, int extra) {
     if (next) {
         m_ownShape.reset();
     } else {
+        SettingInfo info;
+        info.name = key.name;
+        info.accessor = key.accessor;
+        info.kind = key.kind;
+        info.enumInfo = key.enumInfo;
+        info.access = key.access;
+        info.plain = key.plain;
+        info.read = key.read;
+        info.write = key.write;
+        info.min = key.min;
+        info.max = key.max;
         info.nameHash = foldedHash(info.name);
         info.accessorHash = foldedHash(info.accessor);
         auto made = std::make_shared<Shape>();
@@ -291,35 +302,24 @@ void TPropBase::addSetting(SettingInfo info, void* field, int extra) {
 }
 
 void TPropBase::AddSetting(SettingDesc desc) {
-    SettingInfo info;
-    info.name = std::move(desc.name);
-    info.accessor = std::move(desc.accessor);
-    info.kind = desc.kind;
-    info.enumInfo = desc.enumInfo;
-    info.access = Access::Custom;
     m_custom.push_back({std::move(desc.get), std::move(desc.set)});
-    addSetting(std::move(info), nullptr, int(m_custom.size()) - 1);
+    addSetting(
+        {desc.name, desc.accessor, desc.kind, desc.enumInfo, Access::Custom, false, nullptr, nullptr, 0, 0},
+        nullptr, int(m_custom.size()) - 1);
 }
 
 void TPropBase::addStandard(Access access, const QString& name, void* field, SettingOptions options,
                             const EnumInfo* enumInfo, EnumRead read, EnumWrite write) {
-    SettingInfo info;
-    info.name = name;
-    info.accessor = std::move(options.accessor);
-    info.kind = access == Access::Text      ? SettingKind::Text
-                : access == Access::Integer ? SettingKind::Integer
-                                            : SettingKind::Enumeration;
-    info.enumInfo = enumInfo;
-    info.access = access;
-    info.plain = options.plain;
-    info.read = read;
-    info.write = write;
+    const SettingKind kind = access == Access::Text      ? SettingKind::Text
+                             : access == Access::Integer ? SettingKind::Integer
+                                                         : SettingKind::Enumeration;
     int extra = -1;
     if (options.afterStore) {
         m_afterStore.push_back(std::move(options.afterStore));
         extra = int(m_afterStore.size()) - 1;
     }
-    addSetting(std::move(info), field, extra);
+    addSetting({name, options.accessor, kind, enumInfo, access, options.plain, read, write, 0, 0}, field,
+               extra);
 }
 
 void TPropBase::AddText(const QString& name, QString* field, SettingOptions options) {
@@ -331,27 +331,17 @@ void TPropBase::AddInteger(const QString& name, qint32* field, SettingOptions op
 }
 
 void TPropBase::AddRangedInteger(const QString& name, qint32* field, qint32 min, qint32 max, bool plain) {
-    SettingInfo info;
-    info.name = name;
-    info.kind = SettingKind::Integer;
-    info.access = Access::RangedInteger;
-    info.plain = plain;
-    info.min = min;
-    info.max = max;
-    addSetting(std::move(info), field, -1);
+    addSetting({name, QString(), SettingKind::Integer, nullptr, Access::RangedInteger, plain, nullptr,
+                nullptr, min, max},
+               field, -1);
 }
 
 void TPropBase::addEnumWithEffects(const QString& name, const EnumInfo& enumInfo, void* field, EnumRead read,
                                    EnumWrite write, std::function<void(int)> effects) {
-    SettingInfo info;
-    info.name = name;
-    info.kind = SettingKind::Enumeration;
-    info.enumInfo = &enumInfo;
-    info.access = Access::EnumWithEffects;
-    info.read = read;
-    info.write = write;
     m_effects.push_back(std::move(effects));
-    addSetting(std::move(info), field, int(m_effects.size()) - 1);
+    addSetting({name, QString(), SettingKind::Enumeration, &enumInfo, Access::EnumWithEffects, false, read,
+                write, 0, 0},
+               field, int(m_effects.size()) - 1);
 }
 
 int TPropBase::findSetting(const QString& name) const {

@@ -314,7 +314,20 @@ private:
     }
 
     static const Shape* emptyShape();
-    void addSetting(SettingInfo info, void* field, int extra);
+    // A setting as declared, before it is found among the shapes (or a new shape is made for it).
+    struct SettingKey {
+        const QString& name;
+        const QString& accessor;
+        SettingKind kind;
+        const EnumInfo* enumInfo;
+        Access access;
+        bool plain;
+        EnumRead read;
+        EnumWrite write;
+        qint32 min;
+        qint32 max;
+    };
+    void addSetting(const SettingKey& key, void* field, int extra);
     void addStandard(Access access, const QString& name, void* field, SettingOptions options,
                      const EnumInfo* info = nullptr, EnumRead read = nullptr, EnumWrite write = nullptr);
     void addEnumWithEffects(const QString& name, const EnumInfo& info, void* field, EnumRead read,
