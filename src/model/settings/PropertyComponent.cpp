@@ -122,8 +122,8 @@ TPropBase::ClassMetadataScope::ClassMetadataScope(TPropBase& object, ClassMetada
         }
     }
     if (built) {
-        object.m_meta = built->meta;
         object.m_node = std::move(built);
+        object.m_metaOwn = false;
         object.RebuildVisibleList();
         m_build = false;
         return;
@@ -138,10 +138,10 @@ TPropBase::ClassMetadataScope::~ClassMetadataScope() {
         return;
     --m_object.m_buildingClassMetadata;
     if (std::uncaught_exceptions() > m_exceptions) {
-        m_object.m_node.reset();
+        m_object.dropNode();
         return;
     }
-    auto built = std::make_shared<const MetaNode>(m_object.m_meta);
+    auto built = std::make_shared<const MetaNode>(m_object.meta());
     {
         const std::lock_guard lock(m_cache.m_lock);
         m_cache.m_built.push_back({m_from, m_variant, built});
@@ -166,8 +166,8 @@ void TPropBase::sharedStep(Step step, const QString& name, const QString& value,
             if (t.type == type && t.step == step && t.name == name && t.value == value &&
                 t.values == values) {
                 if (t.to) {
-                    m_meta = t.to->meta;
                     m_node = t.to;
+                    m_metaOwn = false;
                     RebuildVisibleList();
                 }
                 return;
@@ -179,11 +179,11 @@ void TPropBase::sharedStep(Step step, const QString& name, const QString& value,
         change();
     } catch (...) {
         --m_buildingClassMetadata;
-        m_node.reset();
+        dropNode();
         throw;
     }
     --m_buildingClassMetadata;
-    const Metadata& now = m_meta;
+    const Metadata& now = meta();
     const Metadata& was = from->meta;
     const bool same = now.captions.sharesWith(was.captions) &&
                       now.valueCaptions.sharesWith(was.valueCaptions) &&
@@ -196,10 +196,10 @@ void TPropBase::sharedStep(Step step, const QString& name, const QString& value,
     std::shared_ptr<const MetaNode> to;
     if (!same) {
         if (g_sharedSteps.fetch_add(1) >= kMaxSharedSteps) {
-            m_node.reset();
+            dropNode();
             return;
         }
-        to = std::make_shared<const MetaNode>(m_meta);
+        to = std::make_shared<const MetaNode>(meta());
         m_node = to;
     }
     const std::lock_guard lock(from->lock);
@@ -207,6 +207,30 @@ void TPropBase::sharedStep(Step step, const QString& name, const QString& value,
 }
 
 TPropBase::~TPropBase() = default;
+
+const TPropBase::Metadata& TPropBase::meta() const {
+    return m_metaOwn || !m_node ? m_meta : m_node->meta;
+}
+
+TPropBase::Metadata& TPropBase::writableMeta() {
+    if (!m_metaOwn) {
+        if (m_node)
+            m_meta = m_node->meta;
+        m_metaOwn = true;
+    }
+    return m_meta;
+}
+
+void TPropBase::dropNode() {
+    writableMeta();
+    m_node.reset();
+}
+
+void TPropBase::metadataChanged() {
+    writableMeta();
+    if (m_buildingClassMetadata == 0)
+        m_node.reset();
+}
 
 // --- settings table ---------------------------------------------------------------------------------------
 
@@ -615,12 +639,12 @@ void TPropBase::AssignFrom(TPropBase& source) {
             }
         }
         metadataChanged();
-        m_meta.captions = source.m_meta.captions;
-        m_meta.valueCaptions = source.m_meta.valueCaptions;
-        m_meta.readOnly = source.m_meta.readOnly;
-        m_meta.hidden = source.m_meta.hidden;
-        m_meta.hiddenValues = source.m_meta.hiddenValues;
-        m_meta.marked = source.m_meta.marked;
+        writableMeta().captions = source.meta().captions;
+        writableMeta().valueCaptions = source.meta().valueCaptions;
+        writableMeta().readOnly = source.meta().readOnly;
+        writableMeta().hidden = source.meta().hidden;
+        writableMeta().hiddenValues = source.meta().hiddenValues;
+        writableMeta().marked = source.meta().marked;
         RebuildVisibleList();
     } catch (...) {
     }
@@ -644,7 +668,7 @@ void TPropBase::GetHelpTopic(const QString& propName, QString& url) {
 
 void TPropBase::GetErrorText(const QString& propName, uint8_t code, QString& text) {
     text.clear();
-    for (const auto& [name, obj] : m_meta.errorTexts.entries()) {
+    for (const auto& [name, obj] : meta().errorTexts.entries()) {
         if (obj.code == code && name.compare(propName, Qt::CaseInsensitive) == 0) {
             text = obj.text;
             return;
@@ -671,7 +695,7 @@ bool TPropBase::acceptsMetadata(const char* setter, const QString& name) {
     }
     // Called from a constructor, typeid names the class being constructed: the one with the typo.
     const QString where = demangled(typeid(*this).name());
-    m_meta.refusedNames.append(name);
+    writableMeta().refusedNames.append(name);
     const QByteArray message = QStringLiteral("%1: no setting \"%2\" declared").arg(where, name).toUtf8();
     Q_ASSERT_X(false, setter, message.constData());
     Q_UNUSED(setter);
@@ -683,16 +707,16 @@ void TPropBase::SetCaption(const QString& name, const QString& caption) {
     metadataChanged();
     if (!acceptsMetadata("TPropBase::SetCaption", name))
         return;
-    m_meta.captions.set(name, caption);
+    writableMeta().captions.set(name, caption);
 }
 
 QString TPropBase::GetCaption(const QString& name) {
-    if (const QString* caption = m_meta.captions.find(name))
+    if (const QString* caption = meta().captions.find(name))
         return *caption;
     const QString caption = underscoresToSpaces(name);
     if (caption != name) {
         metadataChanged();
-        m_meta.captions.set(name, caption);
+        writableMeta().captions.set(name, caption);
     }
     return caption;
 }
@@ -701,26 +725,26 @@ void TPropBase::SetEnumCaption(const QString& name, const QString& value, const 
     metadataChanged();
     if (!acceptsMetadata("TPropBase::SetEnumCaption", name))
         return;
-    m_meta.valueCaptions.set(name + QLatin1Char('-') + value, caption);
+    writableMeta().valueCaptions.set(name + QLatin1Char('-') + value, caption);
 }
 
 QString TPropBase::GetEnumCaption(const QString& name, const QString& value) {
     const QString key = name + QLatin1Char('-') + value;
-    const QString* registered = m_meta.valueCaptions.find(key);
+    const QString* registered = meta().valueCaptions.find(key);
     const QString result = underscoresToSpaces(registered ? *registered : value);
     if (!registered && result != value) {
         metadataChanged();
-        m_meta.valueCaptions.set(key, result);
+        writableMeta().valueCaptions.set(key, result);
     }
     return result;
 }
 
 bool TPropBase::HasEnumCaption(const QString& name, const QString& value) const {
-    return m_meta.valueCaptions.contains(name + QLatin1Char('-') + value);
+    return meta().valueCaptions.contains(name + QLatin1Char('-') + value);
 }
 
 QString TPropBase::EnumValueFromCaption(const QString& name, const QString& caption) const {
-    for (const auto& [key, text] : m_meta.valueCaptions.entries()) {
+    for (const auto& [key, text] : meta().valueCaptions.entries()) {
         const qsizetype dash = key.indexOf(QLatin1Char('-'));
         if (dash < 0)
             continue;
@@ -734,36 +758,36 @@ void TPropBase::SetEditorKind(const QString& name, uint8_t kind) {
     metadataChanged();
     if (!acceptsMetadata("TPropBase::SetEditorKind", name))
         return;
-    m_meta.editorKinds.set(name, kind);
+    writableMeta().editorKinds.set(name, kind);
 }
 
 uint8_t TPropBase::GetEditorKind(const QString& name) const {
-    const uint8_t* kind = m_meta.editorKinds.find(name);
+    const uint8_t* kind = meta().editorKinds.find(name);
     return kind ? *kind : uint8_t(0);
 }
 
 void TPropBase::SetReadOnly(const QString& name) {
     sharedStep(Step::ReadOnly, name, QString(), QStringList(), [&] {
         if (acceptsMetadata("TPropBase::SetReadOnly", name))
-            m_meta.readOnly.add(name);
+            writableMeta().readOnly.add(name);
     });
 }
 
 bool TPropBase::IsReadOnly(const QString& name) const {
-    return m_meta.readOnly.contains(name);
+    return meta().readOnly.contains(name);
 }
 
 void TPropBase::HideEnumValue(const QString& name, const QString& value) {
     sharedStep(Step::HideValue, name, value, QStringList(), [&] {
         if (acceptsMetadata("TPropBase::HideEnumValue", name))
-            m_meta.hiddenValues.add(name + QLatin1Char('|') + value);
+            writableMeta().hiddenValues.add(name + QLatin1Char('|') + value);
     });
 }
 
 void TPropBase::ShowEnumValue(const QString& name, const QString& value) {
     sharedStep(Step::ShowValue, name, value, QStringList(), [&] {
         if (acceptsMetadata("TPropBase::ShowEnumValue", name))
-            m_meta.hiddenValues.remove(name + QLatin1Char('|') + value);
+            writableMeta().hiddenValues.remove(name + QLatin1Char('|') + value);
     });
 }
 
@@ -790,7 +814,7 @@ void TPropBase::RestrictEnumValues(const QString& name, const QStringList& allow
         // the allowed values gone, and the others there, the missing ones after the rest in their order.
         const QString prefix = name + QLatin1Char('|');
         for (const QString& value : allowed)
-            m_meta.hiddenValues.remove(prefix + value);
+            writableMeta().hiddenValues.remove(prefix + value);
         const EnumInfo* info = EnumInfoOf(name);
         if (!info)
             return;
@@ -798,18 +822,18 @@ void TPropBase::RestrictEnumValues(const QString& name, const QStringList& allow
             const bool isAllowed = std::any_of(allowed.begin(), allowed.end(),
                                                [&value](const QString& a) { return sameName(a, value); });
             if (!isAllowed)
-                m_meta.hiddenValues.add(prefix + value);
+                writableMeta().hiddenValues.add(prefix + value);
         }
     });
 }
 
 bool TPropBase::IsEnumValueHidden(const QString& name, const QString& value) const {
-    return m_meta.hiddenValues.contains(name + QLatin1Char('|') + value);
+    return meta().hiddenValues.contains(name + QLatin1Char('|') + value);
 }
 
 QStringList TPropBase::HiddenEnumValues(const QString& name) const {
     QStringList values;
-    for (const auto& entry : m_meta.hiddenValues.entries()) {
+    for (const auto& entry : meta().hiddenValues.entries()) {
         const QString& key = entry.first;
         if (key.size() > name.size() && key.at(name.size()) == QLatin1Char('|') &&
             QStringView(key).left(name.size()).compare(name, Qt::CaseInsensitive) == 0)
@@ -822,7 +846,7 @@ QStringList TPropBase::HiddenEnumValues(const QString& name) const {
 // declare later must not show.
 void TPropBase::HideProperty(const QString& name) {
     sharedStep(Step::HideProperty, name, QString(), QStringList(), [&] {
-        if (m_meta.hidden.add(name))
+        if (writableMeta().hidden.add(name))
             RebuildVisibleList();
     });
     if (OnLayoutChanged)
@@ -835,7 +859,7 @@ void TPropBase::ShowProperty(const QString& name, bool show) {
         return;
     }
     sharedStep(Step::ShowProperty, name, QString(), QStringList(), [&] {
-        if (m_meta.hidden.remove(name))
+        if (writableMeta().hidden.remove(name))
             RebuildVisibleList();
     });
     if (OnLayoutChanged)
@@ -846,7 +870,7 @@ void TPropBase::HideAll() {
     metadataChanged();
     const int n = VisibleCount();
     for (int i = 0; i < n; ++i)
-        m_meta.hidden.add(m_visible.at(i));
+        writableMeta().hidden.add(m_visible.at(i));
     RebuildVisibleList();
 }
 
@@ -859,7 +883,7 @@ int TPropBase::VisibleCount() {
     if (m_visibleDirty) {
         m_visible.clear();
         for (const QString& name : GetPublishedNames()) {
-            if (!m_meta.hidden.contains(name))
+            if (!meta().hidden.contains(name))
                 m_visible.append(name);
         }
         m_visibleDirty = false;
@@ -877,15 +901,15 @@ void TPropBase::SetMaxLength(const QString& name, qint32 n) {
     metadataChanged();
     if (!acceptsMetadata("TPropBase::SetMaxLength", name))
         return;
-    m_meta.maxLengths.set(name, n);
+    writableMeta().maxLengths.set(name, n);
 }
 
 bool TPropBase::HasMaxLength(const QString& name) const {
-    return m_meta.maxLengths.contains(name);
+    return meta().maxLengths.contains(name);
 }
 
 qint32 TPropBase::GetMaxLength(const QString& name, qint32 defaultLength) const {
-    const qint32* n = m_meta.maxLengths.find(name);
+    const qint32* n = meta().maxLengths.find(name);
     return n ? *n : defaultLength;
 }
 
@@ -893,11 +917,11 @@ void TPropBase::SetMinLength(const QString& name, qint32 n) {
     metadataChanged();
     if (!acceptsMetadata("TPropBase::SetMinLength", name))
         return;
-    m_meta.minLengths.set(name, n);
+    writableMeta().minLengths.set(name, n);
 }
 
 qint32 TPropBase::GetMinLength(const QString& name) const {
-    const qint32* n = m_meta.minLengths.find(name);
+    const qint32* n = meta().minLengths.find(name);
     return n ? *n : -2147483647;
 }
 
@@ -905,11 +929,11 @@ void TPropBase::SetMinValue(const QString& name, qint32 n) {
     metadataChanged();
     if (!acceptsMetadata("TPropBase::SetMinValue", name))
         return;
-    m_meta.minValues.set(name, n);
+    writableMeta().minValues.set(name, n);
 }
 
 qint32 TPropBase::GetMinValue(const QString& name) const {
-    const qint32* n = m_meta.minValues.find(name);
+    const qint32* n = meta().minValues.find(name);
     return n ? *n : 0;
 }
 
@@ -917,30 +941,30 @@ void TPropBase::SetMaxValue(const QString& name, qint32 n) {
     metadataChanged();
     if (!acceptsMetadata("TPropBase::SetMaxValue", name))
         return;
-    m_meta.maxValues.set(name, n);
+    writableMeta().maxValues.set(name, n);
 }
 
 qint32 TPropBase::GetMaxValue(const QString& name) const {
-    const qint32* n = m_meta.maxValues.find(name);
+    const qint32* n = meta().maxValues.find(name);
     return n ? *n : 0;
 }
 
 bool TPropBase::HasRange(const QString& name) const {
-    return m_meta.minValues.contains(name) || m_meta.maxValues.contains(name);
+    return meta().minValues.contains(name) || meta().maxValues.contains(name);
 }
 
 void TPropBase::SetErrorText(const QString& name, uint8_t code, const QString& text) {
     metadataChanged();
     if (!acceptsMetadata("TPropBase::SetErrorText", name))
         return;
-    for (int i = 0; i < m_meta.errorTexts.count(); ++i) {
-        const auto& entry = m_meta.errorTexts.at(i);
+    for (int i = 0; i < meta().errorTexts.count(); ++i) {
+        const auto& entry = meta().errorTexts.at(i);
         if (entry.first == name && entry.second.code == code) {
-            m_meta.errorTexts.valueAt(i).text = text;
+            writableMeta().errorTexts.valueAt(i).text = text;
             return;
         }
     }
-    m_meta.errorTexts.append(name, TErrorObj{code, text});
+    writableMeta().errorTexts.append(name, TErrorObj{code, text});
 }
 
 void TPropBase::SetMarked(const QString& name, bool on) {
@@ -948,13 +972,13 @@ void TPropBase::SetMarked(const QString& name, bool on) {
     if (!acceptsMetadata("TPropBase::SetMarked", name))
         return;
     if (on)
-        m_meta.marked.add(name);
+        writableMeta().marked.add(name);
     else
-        m_meta.marked.remove(name);
+        writableMeta().marked.remove(name);
 }
 
 bool TPropBase::IsMarked(const QString& name) const {
-    return m_meta.marked.contains(name);
+    return meta().marked.contains(name);
 }
 
 } // namespace q4726

@@ -173,7 +173,7 @@ public:
     // other name is a typo that would leave the metadata unused. It fails an assertion in debug builds and
     // is otherwise ignored, and recorded either way. Hiding and showing take any name (a name that is no
     // setting is kept among the hidden names).
-    const QStringList& RefusedNames() const { return m_meta.refusedNames; }
+    const QStringList& RefusedNames() const { return meta().refusedNames; }
     void SetCaption(const QString& name, const QString& caption);
     QString GetCaption(const QString& name);
     void SetEnumCaption(const QString& name, const QString& value, const QString& caption);
@@ -197,11 +197,11 @@ public:
     void HideProperty(const QString& name);
     void ShowProperty(const QString& name, bool show);
     void HideAll();
-    bool IsHidden(const QString& name) const { return m_meta.hidden.contains(name); }
+    bool IsHidden(const QString& name) const { return meta().hidden.contains(name); }
     int VisibleCount();
     QString VisibleName(int index);
-    int HiddenCount() const { return m_meta.hidden.count(); }
-    QString HiddenName(int index) const { return m_meta.hidden.at(index).first; }
+    int HiddenCount() const { return meta().hidden.count(); }
+    QString HiddenName(int index) const { return meta().hidden.at(index).first; }
     void SetMaxLength(const QString& name, qint32 n);
     bool HasMaxLength(const QString& name) const;
     qint32 GetMaxLength(const QString& name, qint32 defaultLength) const;
@@ -368,13 +368,15 @@ private:
         QStringList refusedNames;
     };
     // Called by every step that may change the metadata: from then on the object's metadata is its own.
-    void metadataChanged() {
-        if (m_buildingClassMetadata == 0)
-            m_node.reset();
-    }
+    void metadataChanged();
+    // The object's metadata: its own once changed, else its node's, which it then does not copy.
+    const Metadata& meta() const;
+    Metadata& writableMeta();
+    // The node dropped, the metadata kept as the object's own.
+    void dropNode();
     // A change that objects of a class make alike (hiding, showing, restricting): from metadata shared with
     // other objects, the same change by an object of the same class gives metadata shared with them too.
-    // `change` changes m_meta; what it gave is remembered for the next object.
+    // `change` changes the metadata; what it gave is remembered for the next object.
     enum class Step : uint8_t {
         HideProperty,
         ShowProperty,
@@ -391,6 +393,7 @@ private:
     Metadata m_meta;
     // The shared metadata the object holds unchanged; null once the object changed its own otherwise.
     std::shared_ptr<const MetaNode> m_node;
+    bool m_metaOwn = false; // m_meta holds the metadata; else m_node does
     int m_buildingClassMetadata = 0;
 
     int m_inChange = 0;
