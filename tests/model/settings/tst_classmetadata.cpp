@@ -316,6 +316,20 @@ private:
     QString m_effect;
 };
 
+// Settings no other object declares alike, two new descriptions an object, spread so that finding them
+// stays quick.
+class Filler : public TPropBase {
+public:
+    explicit Filler(int n) {
+        AddInteger(QStringLiteral("Filler %1").arg(n / 100), &m_number);
+        AddInteger(QStringLiteral("Filler %1.%2").arg(n / 100).arg(n % 100), &m_number);
+        AddInteger(QStringLiteral("Last"), &m_number);
+    }
+
+private:
+    qint32 m_number = 0;
+};
+
 // One object of every setting group class, made on its own.
 const std::vector<std::pair<const char*, std::function<std::unique_ptr<TPropBase>()>>>& groupMakers() {
     static const std::vector<std::pair<const char*, std::function<std::unique_ptr<TPropBase>()>>> makers = {
@@ -641,6 +655,40 @@ private slots:
         Panel fresh;
         QVERIFY(makePanel(fresh, wod));
         QCOMPARE(answersOf(fresh), expected);
+    }
+
+    // Beyond the settings descriptions the program keeps (every new first name makes its own), objects hold
+    // their own descriptions: they behave as declared and keep their own values, also once an object that
+    // declared the same is gone. Last, since what it declares afterwards is kept by no one.
+    void settingsBeyondTheKeptShapes() {
+        const QStringList kinds{"text",
+                                "integer",
+                                "integer via Bee",
+                                "plain integer",
+                                "integer, then a step",
+                                "ranged 0..9",
+                                "plain ranged 0..99",
+                                "mode",
+                                "detector type",
+                                "mode with effects",
+                                "own accessors"};
+        const QStringList texts{"50", "50", "50", "50", "50", "5", "50", "xoPRO", "xdHD", "xoPRO", "50"};
+        QStringList expected;
+        for (qsizetype i = 0; i < kinds.size(); ++i) {
+            Declaring kept(QStringLiteral("Kept ") + kinds[i], kinds[i]);
+            expected << kept.behaviour(texts[i]);
+        }
+        for (int i = 0; i < 11000; ++i)
+            Filler filler(i);
+        for (qsizetype i = 0; i < kinds.size(); ++i) {
+            auto first = std::make_unique<Declaring>(QStringLiteral("Beyond ") + kinds[i], kinds[i]);
+            Declaring second(QStringLiteral("Beyond ") + kinds[i], kinds[i]);
+            QCOMPARE(first->behaviour(texts[i]), expected[i]);
+            QVERIFY(second.GetPropText(QStringLiteral("B")) != first->GetPropText(QStringLiteral("B")));
+            first.reset();
+            QCOMPARE(second.behaviour(texts[i]), expected[i]);
+            QCOMPARE(second.KindOf(QStringLiteral("Beyond ") + kinds[i]), SettingKind::Text);
+        }
     }
 };
 
