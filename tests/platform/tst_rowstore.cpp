@@ -110,6 +110,17 @@ private:
 
     Dataset& ds(const char* name) { return m_store->dataset(QString::fromLatin1(name)); }
 
+    // Keys twice, blank, signed, no number and none, in no order; shown: e f g b d h a, then c and 12.
+    void openNumbers(const QTemporaryDir& dir) {
+        const QString path = dir.filePath(QStringLiteral("Numbers.xml"));
+        writeAll(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Root><Items>"
+                       "<Item Id=\"10\" Name=\"a\"/><Item Id=\" 7 \" Name=\"b\"/><Item Id=\"x\" Name=\"c\"/>"
+                       "<Item Id=\"7\" Name=\"d\"/><Item Id=\"-2\" Name=\"e\"/><Item Id=\"+3\" Name=\"f\"/>"
+                       "<Item Id=\"\" Name=\"12\"/><Item Id=\"5\" Name=\"g\"/><Item Id=\"8\" Name=\"h\"/>"
+                       "</Items></Root>");
+        m_store->open(path);
+    }
+
 private slots:
     void init() {
         QVERIFY(m_dir.isValid());
@@ -323,13 +334,7 @@ private slots:
         QFETCH(qint64, number);
         QFETCH(QString, found);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("Numbers.xml"));
-        writeAll(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Root><Items>"
-                       "<Item Id=\"10\" Name=\"a\"/><Item Id=\" 7 \" Name=\"b\"/><Item Id=\"x\" Name=\"c\"/>"
-                       "<Item Id=\"7\" Name=\"d\"/><Item Id=\"-2\" Name=\"e\"/><Item Id=\"+3\" Name=\"f\"/>"
-                       "<Item Id=\"\" Name=\"12\"/><Item Id=\"5\" Name=\"g\"/><Item Id=\"8\" Name=\"h\"/>"
-                       "</Items></Root>");
-        m_store->open(path);
+        openNumbers(dir);
         Dataset& items = ds("dsItem");
         QVERIFY(items.locate("Name", "h"));
         items.edit();
@@ -363,13 +368,7 @@ private slots:
         QFETCH(qint64, number);
         QFETCH(QString, found);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("Numbers.xml"));
-        writeAll(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Root><Items>"
-                       "<Item Id=\"10\" Name=\"a\"/><Item Id=\" 7 \" Name=\"b\"/><Item Id=\"x\" Name=\"c\"/>"
-                       "<Item Id=\"7\" Name=\"d\"/><Item Id=\"-2\" Name=\"e\"/><Item Id=\"+3\" Name=\"f\"/>"
-                       "<Item Id=\"\" Name=\"12\"/><Item Id=\"5\" Name=\"g\"/><Item Id=\"8\" Name=\"h\"/>"
-                       "</Items></Root>");
-        m_store->open(path);
+        openNumbers(dir);
         Dataset& items = ds("dsItem");
         QVERIFY(items.locate("Name", from));
         const bool expected = found != from || items.field("Id").trimmed().toLongLong() == number;
