@@ -9,9 +9,11 @@
 #include <QSet>
 #include <QTextLayout>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "platform/Error.h"
+#include "reports/PlainTextRun.h"
 #include "reports/ReportDocument.h"
 
 namespace q4726 {
@@ -72,6 +74,11 @@ public:
             QPen pen(s.color);
             pen.setWidthF(qMax(1.0, 0.5 * m_scale));
             m_styles.push_back({QFont(font, &device), pen});
+            // Digits and their punctuation read the same either way in a left-to-right line only.
+            if (painter.layoutDirection() == Qt::LeftToRight)
+                m_plain.push_back(std::make_unique<PlainTextRun>(m_styles.back().font));
+            else
+                m_plain.emplace_back();
         }
         m_shaped.resize(m_styles.size());
     }
@@ -135,8 +142,8 @@ private:
 
     // Reports repeat a few texts thousands of times, and shaping is most of what drawing a text costs: a text
     // seen before in the style is drawn from the glyphs kept for it. A text is kept from its second sighting
-    // on, so that texts that never repeat (entry numbers in a long log) push out none that do; both sets
-    // start again when full.
+    // on, so that texts that never repeat push out none that do; both sets start again when full. Plain
+    // texts (entry numbers, dates, times, which mostly never repeat) are laid out without shaping instead.
     static constexpr qsizetype kKeptPerStyle = 8192;
     static constexpr qsizetype kSeenPerStyle = 65536;
 
@@ -163,7 +170,12 @@ private:
         StyleTexts& texts = m_shaped.at(style);
         const Shaped* kept = nullptr;
         Shaped once;
-        if (const auto it = texts.kept.constFind(m_text); it != texts.kept.constEnd()) {
+        PlainTextRun::Line plain;
+        PlainTextRun* plainRun = m_plain.at(style).get();
+        if (plainRun && plainRun->layOut(m_text, plain)) {
+            // Cheaper to lay out again than to look up, and these mostly never repeat.
+            once = {{std::move(plain.run)}, plain.width, plain.advance, plainRun->height()};
+        } else if (const auto it = texts.kept.constFind(m_text); it != texts.kept.constEnd()) {
             kept = &*it;
         } else {
             const QTextLine line = layOut(m_text);
@@ -196,11 +208,11 @@ private:
             m_painter.setClipRect(rect, Qt::IntersectClip);
         }
         const QPointF origin(x, y);
-        if (kept) {
-            for (const QGlyphRun& run : kept->runs)
-                m_painter.drawGlyphRun(origin, run);
-        } else {
+        if (!kept && text.runs.isEmpty()) { // shaped just now, in the layout
             m_layout.lineAt(0).draw(&m_painter, origin);
+        } else {
+            for (const QGlyphRun& run : text.runs)
+                m_painter.drawGlyphRun(origin, run);
         }
         if (clip)
             m_painter.restore();
@@ -236,7 +248,8 @@ private:
     // One layout for every text shaped, so that its engine is made once.
     QTextLayout m_layout;
     QString m_text;
-    std::vector<StyleTexts> m_shaped; // by style
+    std::vector<StyleTexts> m_shaped;                   // by style
+    std::vector<std::unique_ptr<PlainTextRun>> m_plain; // by style
 };
 
 } // namespace

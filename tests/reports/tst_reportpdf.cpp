@@ -131,6 +131,9 @@ void TestReportPdf::exportWritesEveryPage() {
     QVERIFY(all.contains(QStringLiteral("FLT - Faults")));
     QVERIFY(all.contains(QRegularExpression(QStringLiteral("Descrição entrada 1\\b"))));
     QVERIFY(all.contains(QStringLiteral("Descrição entrada 60")));
+    // A number, a date and a time come out whole and in their columns' order.
+    QVERIFY2(all.contains(QRegularExpression(QStringLiteral("\\b1\\s+02/02/2024\\s+08:00\\b"))),
+             qPrintable(all));
     QVERIFY(all.contains(QStringLiteral("Operador José")));
     QVERIFY(all.contains(QStringLiteral("****")));
     QVERIFY(!all.contains(QStringLiteral("4711")));
@@ -205,6 +208,13 @@ void TestReportPdf::cellTextSitsWhereItsAlignmentPutsIt_data() {
     QTest::newRow("too wide and right-aligned: clipped to the cell")
         << int(Qt::AlignRight | vcenter) << QString(30, QLatin1Char('M')) << 50.0
         << QStringList{"right", "inside"};
+    QTest::newRow("digits right-aligned")
+        << int(Qt::AlignRight | vcenter) << "04/03/2024 08:59" << 200.0 << QStringList{"right", "vcenter"};
+    QTest::newRow("digits centred") << int(Qt::AlignHCenter | vcenter) << "50000" << 200.0
+                                    << QStringList{"hcenter", "vcenter"};
+    QTest::newRow("digits too wide: clipped to the cell")
+        << int(Qt::AlignLeft | vcenter) << QString(30, QLatin1Char('8')) << 50.0
+        << QStringList{"left", "inside"};
     QTest::newRow("line breaks and tabs: one line")
         << int(Qt::AlignLeft | vcenter) << "Mm\nMm\r\nMm\tMm" << 200.0 << QStringList{"left", "vcenter"};
 }
