@@ -6,7 +6,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSet>
 #include <QTextLayout>
 #include <algorithm>
 #include <memory>
@@ -74,8 +73,9 @@ public:
             QPen pen(s.color);
             pen.setWidthF(qMax(1.0, 0.5 * m_scale));
             m_styles.push_back({QFont(font, &device), pen});
-            // Digits and their punctuation read the same either way in a left-to-right line only.
-            if (painter.layoutDirection() == Qt::LeftToRight)
+            // Digits and their punctuation keep their order in a line that is not right-to-left; with the
+            // direction left to the text, a text of them alone is left-to-right.
+            if (painter.layoutDirection() != Qt::RightToLeft)
                 m_plain.push_back(std::make_unique<PlainTextRun>(m_styles.back().font));
             else
                 m_plain.emplace_back();
@@ -141,16 +141,13 @@ private:
     };
 
     // Reports repeat a few texts thousands of times, and shaping is most of what drawing a text costs: a text
-    // seen before in the style is drawn from the glyphs kept for it. A text is kept from its second sighting
-    // on, so that texts that never repeat push out none that do; both sets start again when full. Plain
-    // texts (entry numbers, dates, times, which mostly never repeat) are laid out without shaping instead.
-    static constexpr qsizetype kKeptPerStyle = 8192;
-    static constexpr qsizetype kSeenPerStyle = 65536;
+    // seen before in the style is drawn from the glyphs kept for it. Plain texts (entry numbers, dates,
+    // times, which mostly never repeat) are laid out without shaping and never kept, so every other text is
+    // kept from its first sighting; a style's set starts again when full, which bounds its memory (a kept
+    // text of 40 characters holds about 1 KiB).
+    static constexpr qsizetype kKeptPerStyle = 32768;
 
-    struct StyleTexts {
-        QHash<QString, Shaped> kept;
-        QSet<QString> seen;
-    };
+    using StyleTexts = QHash<QString, Shaped>;
 
     // Lays the text out as one line in the painter's font; the line is wider than any text, so nothing wraps.
     QTextLine layOut(const QString& text) {
@@ -175,21 +172,14 @@ private:
         if (plainRun && plainRun->layOut(m_text, plain)) {
             // Cheaper to lay out again than to look up, and these mostly never repeat.
             once = {{std::move(plain.run)}, plain.width, plain.advance, plainRun->height()};
-        } else if (const auto it = texts.kept.constFind(m_text); it != texts.kept.constEnd()) {
+        } else if (const auto it = texts.constFind(m_text); it != texts.constEnd()) {
             kept = &*it;
         } else {
             const QTextLine line = layOut(m_text);
-            once = {{}, line.naturalTextWidth(), line.horizontalAdvance(), line.height()};
-            if (texts.seen.contains(m_text)) {
-                if (texts.kept.size() >= kKeptPerStyle)
-                    texts.kept.clear();
-                once.runs = m_layout.glyphRuns();
-                kept = &*texts.kept.insert(m_text, std::move(once));
-            } else {
-                if (texts.seen.size() >= kSeenPerStyle)
-                    texts.seen.clear();
-                texts.seen.insert(m_text);
-            }
+            if (texts.size() >= kKeptPerStyle)
+                texts.clear();
+            kept = &*texts.insert(m_text, {m_layout.glyphRuns(), line.naturalTextWidth(),
+                                           line.horizontalAdvance(), line.height()});
         }
         const Shaped& text = kept ? *kept : once;
         qreal x = rect.x();
@@ -208,12 +198,8 @@ private:
             m_painter.setClipRect(rect, Qt::IntersectClip);
         }
         const QPointF origin(x, y);
-        if (!kept && text.runs.isEmpty()) { // shaped just now, in the layout
-            m_layout.lineAt(0).draw(&m_painter, origin);
-        } else {
-            for (const QGlyphRun& run : text.runs)
-                m_painter.drawGlyphRun(origin, run);
-        }
+        for (const QGlyphRun& run : text.runs)
+            m_painter.drawGlyphRun(origin, run);
         if (clip)
             m_painter.restore();
     }
