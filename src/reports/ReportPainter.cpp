@@ -143,11 +143,16 @@ private:
     // Reports repeat a few texts thousands of times, and shaping is most of what drawing a text costs: a text
     // seen before in the style is drawn from the glyphs kept for it. Plain texts (entry numbers, dates,
     // times, which mostly never repeat) are laid out without shaping and never kept, so every other text is
-    // kept from its first sighting; a style's set starts again when full, which bounds its memory (a kept
-    // text of 40 characters holds about 1 KiB).
-    static constexpr qsizetype kKeptPerStyle = 32768;
+    // kept from its first sighting. A style's set starts again when its texts reach the budget, counted in
+    // characters plus a share per text: a kept character holds about 22 bytes, a kept text about 300 more,
+    // so a style keeps at most some 24 MiB.
+    static constexpr qsizetype kKeptBudgetPerStyle = qsizetype(1) << 20;
+    static constexpr qsizetype kKeptCostPerText = 16;
 
-    using StyleTexts = QHash<QString, Shaped>;
+    struct StyleTexts {
+        QHash<QString, Shaped> kept;
+        qsizetype cost = 0;
+    };
 
     // Lays the text out as one line in the painter's font; the line is wider than any text, so nothing wraps.
     QTextLine layOut(const QString& text) {
@@ -172,14 +177,18 @@ private:
         if (plainRun && plainRun->layOut(m_text, plain)) {
             // Cheaper to lay out again than to look up, and these mostly never repeat.
             once = {{std::move(plain.run)}, plain.width, plain.advance, plainRun->height()};
-        } else if (const auto it = texts.constFind(m_text); it != texts.constEnd()) {
+        } else if (const auto it = texts.kept.constFind(m_text); it != texts.kept.constEnd()) {
             kept = &*it;
         } else {
             const QTextLine line = layOut(m_text);
-            if (texts.size() >= kKeptPerStyle)
-                texts.clear();
-            kept = &*texts.insert(m_text, {m_layout.glyphRuns(), line.naturalTextWidth(),
-                                           line.horizontalAdvance(), line.height()});
+            const qsizetype cost = m_text.size() + kKeptCostPerText;
+            if (texts.cost + cost > kKeptBudgetPerStyle) {
+                texts.kept.clear();
+                texts.cost = 0;
+            }
+            texts.cost += cost;
+            kept = &*texts.kept.insert(m_text, {m_layout.glyphRuns(), line.naturalTextWidth(),
+                                                line.horizontalAdvance(), line.height()});
         }
         const Shaped& text = kept ? *kept : once;
         qreal x = rect.x();
