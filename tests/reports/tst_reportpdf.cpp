@@ -112,6 +112,31 @@ ReportDocument repeatingRows(Qt::Alignment alignment) {
     return doc;
 }
 
+// More distinct texts in one style than the painter keeps at once, then the first of them again.
+ReportDocument manyDistinctTexts() {
+    ReportDocument doc(
+        QStringLiteral("Textos"), QStringLiteral("Arial"),
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
+    const quint16 style = doc.addStyle({.pointSize = 7});
+    const auto text = [](int i) {
+        return QStringLiteral("Entrada %1: ").arg(i) + QString(110, QLatin1Char(char('a' + i % 26)));
+    };
+    std::vector<int> order;
+    for (int i = 0; i < 9000; ++i)
+        order.push_back(i);
+    for (int i = 0; i < 200; ++i)
+        order.push_back(i);
+    LaidOutPage* page = nullptr;
+    for (size_t n = 0; n < order.size(); ++n) {
+        if (n % 80 == 0)
+            page = &doc.appendPage();
+        LaidOutBand band{.name = QStringLiteral("row"), .rect = QRectF(10, 10 + 10 * qreal(n % 80), 575, 10)};
+        band.cells.push_back({.rect = QRectF(0, 0, 575, 10), .text = text(order[n]), .style = style});
+        page->bands.push_back(std::move(band));
+    }
+    return doc;
+}
+
 // The same report drawn by Qt's own text drawing, a cell at a time, in the fonts the painter uses.
 void drawWithQt(const ReportDocument& doc, const QString& path) {
     QPdfWriter writer(path);
@@ -181,8 +206,11 @@ private slots:
     void cellTextSitsWhereItsAlignmentPutsIt();
     void repeatedTextsSitWhereQtDrawsThem_data();
     void repeatedTextsSitWhereQtDrawsThem();
+    void textsBeyondWhatIsKeptStayInPlace();
 
 private:
+    void compareWords(const QString& painted, const QString& byQt);
+
     QTemporaryDir m_dir;
 };
 
@@ -367,8 +395,7 @@ void TestReportPdf::repeatedTextsSitWhereQtDrawsThem_data() {
 }
 
 // Texts drawn again from glyphs kept or laid out without shaping show the same words in the same places
-// as Qt's own drawing of each text on its own: across, to a hundredth of a point; down, within a pixel of
-// the writer, since the painter puts a centred text on whole pixels.
+// as Qt's own drawing of each text on its own.
 void TestReportPdf::repeatedTextsSitWhereQtDrawsThem() {
     QFETCH(int, alignment);
     QFETCH(int, direction);
@@ -380,10 +407,26 @@ void TestReportPdf::repeatedTextsSitWhereQtDrawsThem() {
     exportReportPdf(doc, painted);
     drawWithQt(doc, byQt);
     QGuiApplication::setLayoutDirection(was);
+    QVERIFY(wordBoxes(byQt).size() > 3 * 40 * 4);
+    compareWords(painted, byQt);
+}
 
+// Past the glyphs it keeps, the painter starts again; what it shapes again sits where Qt draws it.
+void TestReportPdf::textsBeyondWhatIsKeptStayInPlace() {
+    const ReportDocument doc = manyDistinctTexts();
+    const QString painted = m_dir.filePath(QStringLiteral("many.pdf"));
+    const QString byQt = m_dir.filePath(QStringLiteral("many-qt.pdf"));
+    exportReportPdf(doc, painted);
+    drawWithQt(doc, byQt);
+    QCOMPARE(wordBoxes(byQt).size(), size_t(9200 * 3)); // each text three words
+    compareWords(painted, byQt);
+}
+
+// The words of two PDFs in the same places: across, to a hundredth of a point; down, within a pixel of the
+// writer, since the painter puts a centred text on whole pixels.
+void TestReportPdf::compareWords(const QString& painted, const QString& byQt) {
     const std::vector<WordBox> expected = wordBoxes(byQt);
     const std::vector<WordBox> actual = wordBoxes(painted);
-    QVERIFY(expected.size() > 3 * 40 * 4);
     QCOMPARE(actual.size(), expected.size());
     const qreal pixel = 72.0 / QPdfWriter(m_dir.filePath(QStringLiteral("probe.pdf"))).resolution();
     for (size_t i = 0; i < expected.size(); ++i) {
