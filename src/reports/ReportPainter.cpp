@@ -6,12 +6,13 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSet>
 #include <QTextLayout>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "platform/Error.h"
+#include "reports/PlainTextRun.h"
 #include "reports/ReportDocument.h"
 
 namespace q4726 {
@@ -72,6 +73,12 @@ public:
             QPen pen(s.color);
             pen.setWidthF(qMax(1.0, 0.5 * m_scale));
             m_styles.push_back({QFont(font, &device), pen});
+            // Digits and their punctuation keep their order in a line that is not right-to-left; with the
+            // direction left to the text, a text of them alone is left-to-right.
+            if (painter.layoutDirection() != Qt::RightToLeft)
+                m_plain.push_back(std::make_unique<PlainTextRun>(m_styles.back().font));
+            else
+                m_plain.emplace_back();
         }
         m_shaped.resize(m_styles.size());
     }
@@ -134,15 +141,17 @@ private:
     };
 
     // Reports repeat a few texts thousands of times, and shaping is most of what drawing a text costs: a text
-    // seen before in the style is drawn from the glyphs kept for it. A text is kept from its second sighting
-    // on, so that texts that never repeat (entry numbers in a long log) push out none that do; both sets
-    // start again when full.
-    static constexpr qsizetype kKeptPerStyle = 8192;
-    static constexpr qsizetype kSeenPerStyle = 65536;
+    // seen before in the style is drawn from the glyphs kept for it. Plain texts (entry numbers, dates,
+    // times, which mostly never repeat) are laid out without shaping and never kept, so every other text is
+    // kept from its first sighting. A style's set starts again when its texts reach the budget, counted in
+    // characters plus a share per text: a kept character holds about 22 bytes, a kept text about 300 more,
+    // so a style keeps at most some 24 MiB.
+    static constexpr qsizetype kKeptBudgetPerStyle = qsizetype(1) << 20;
+    static constexpr qsizetype kKeptCostPerText = 16;
 
     struct StyleTexts {
         QHash<QString, Shaped> kept;
-        QSet<QString> seen;
+        qsizetype cost = 0;
     };
 
     // Lays the text out as one line in the painter's font; the line is wider than any text, so nothing wraps.
@@ -163,21 +172,23 @@ private:
         StyleTexts& texts = m_shaped.at(style);
         const Shaped* kept = nullptr;
         Shaped once;
-        if (const auto it = texts.kept.constFind(m_text); it != texts.kept.constEnd()) {
+        PlainTextRun::Line plain;
+        PlainTextRun* plainRun = m_plain.at(style).get();
+        if (plainRun && plainRun->layOut(m_text, plain)) {
+            // Cheaper to lay out again than to look up, and these mostly never repeat.
+            once = {{std::move(plain.run)}, plain.width, plain.advance, plainRun->height()};
+        } else if (const auto it = texts.kept.constFind(m_text); it != texts.kept.constEnd()) {
             kept = &*it;
         } else {
             const QTextLine line = layOut(m_text);
-            once = {{}, line.naturalTextWidth(), line.horizontalAdvance(), line.height()};
-            if (texts.seen.contains(m_text)) {
-                if (texts.kept.size() >= kKeptPerStyle)
-                    texts.kept.clear();
-                once.runs = m_layout.glyphRuns();
-                kept = &*texts.kept.insert(m_text, std::move(once));
-            } else {
-                if (texts.seen.size() >= kSeenPerStyle)
-                    texts.seen.clear();
-                texts.seen.insert(m_text);
+            const qsizetype cost = m_text.size() + kKeptCostPerText;
+            if (texts.cost + cost > kKeptBudgetPerStyle) {
+                texts.kept.clear();
+                texts.cost = 0;
             }
+            texts.cost += cost;
+            kept = &*texts.kept.insert(m_text, {m_layout.glyphRuns(), line.naturalTextWidth(),
+                                                line.horizontalAdvance(), line.height()});
         }
         const Shaped& text = kept ? *kept : once;
         qreal x = rect.x();
@@ -196,12 +207,8 @@ private:
             m_painter.setClipRect(rect, Qt::IntersectClip);
         }
         const QPointF origin(x, y);
-        if (kept) {
-            for (const QGlyphRun& run : kept->runs)
-                m_painter.drawGlyphRun(origin, run);
-        } else {
-            m_layout.lineAt(0).draw(&m_painter, origin);
-        }
+        for (const QGlyphRun& run : text.runs)
+            m_painter.drawGlyphRun(origin, run);
         if (clip)
             m_painter.restore();
     }
@@ -236,7 +243,8 @@ private:
     // One layout for every text shaped, so that its engine is made once.
     QTextLayout m_layout;
     QString m_text;
-    std::vector<StyleTexts> m_shaped; // by style
+    std::vector<StyleTexts> m_shaped;                   // by style
+    std::vector<std::unique_ptr<PlainTextRun>> m_plain; // by style
 };
 
 } // namespace

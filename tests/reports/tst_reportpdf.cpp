@@ -1,8 +1,11 @@
 #include <QFontInfo>
 #include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <array>
 
 #include "ReportSamples.h"
 #include "platform/Error.h"
@@ -77,6 +80,118 @@ QRectF inkOf(const QString& pdf) {
     return QRectF(box.x() / perPoint, box.y() / perPoint, box.width() / perPoint, box.height() / perPoint);
 }
 
+// A report of many rows whose texts repeat across rows, pages and styles: entry numbers that never repeat,
+// a date and times, descriptions from a short list, and the same description in more than one style.
+ReportDocument repeatingRows(Qt::Alignment alignment) {
+    ReportDocument doc(
+        QStringLiteral("Linhas"), QStringLiteral("Arial"),
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
+    const std::array<quint16, 3> styles{
+        doc.addStyle({.pointSize = 8, .alignment = alignment}),
+        doc.addStyle({.pointSize = 10, .bold = true, .alignment = alignment}),
+        doc.addStyle({.pointSize = 12, .italic = true, .alignment = alignment})};
+    const QStringList descriptions{QStringLiteral("Zona 46 Loop 1 Endereço 20 detector óptico"),
+                                   QStringLiteral("AVAWAY Tê Vá"), QStringLiteral("Avaria: 1 - 127"),
+                                   QStringLiteral("fi fl ff")};
+    int entry = 0;
+    for (int p = 0; p < 3; ++p) {
+        LaidOutPage& page = doc.appendPage();
+        for (int r = 0; r < 40; ++r, ++entry) {
+            LaidOutBand band{.name = QStringLiteral("row"), .rect = QRectF(20, 20 + 18 * r, 560, 18)};
+            const quint16 style = styles[size_t(entry % 3)];
+            const auto cell = [&](qreal x, qreal width, const QString& text) {
+                band.cells.push_back({.rect = QRectF(x, 0, width, 18), .text = text, .style = style});
+            };
+            cell(0, 50, QString::number(entry * 37));
+            cell(50, 70, QStringLiteral("04/03/2024"));
+            cell(120, 60, QStringLiteral("08:%1:00").arg(entry % 60, 2, 10, QLatin1Char('0')));
+            cell(180, 380, descriptions[entry % descriptions.size()]);
+            page.bands.push_back(std::move(band));
+        }
+    }
+    return doc;
+}
+
+// More distinct texts in one style than the painter keeps at once, then the first of them again.
+ReportDocument manyDistinctTexts() {
+    ReportDocument doc(
+        QStringLiteral("Textos"), QStringLiteral("Arial"),
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
+    const quint16 style = doc.addStyle({.pointSize = 7});
+    const auto text = [](int i) {
+        return QStringLiteral("Entrada %1: ").arg(i) + QString(110, QLatin1Char(char('a' + i % 26)));
+    };
+    std::vector<int> order;
+    for (int i = 0; i < 9000; ++i)
+        order.push_back(i);
+    for (int i = 0; i < 200; ++i)
+        order.push_back(i);
+    LaidOutPage* page = nullptr;
+    for (size_t n = 0; n < order.size(); ++n) {
+        if (n % 80 == 0)
+            page = &doc.appendPage();
+        LaidOutBand band{.name = QStringLiteral("row"), .rect = QRectF(10, 10 + 10 * qreal(n % 80), 575, 10)};
+        band.cells.push_back({.rect = QRectF(0, 0, 575, 10), .text = text(order[n]), .style = style});
+        page->bands.push_back(std::move(band));
+    }
+    return doc;
+}
+
+// The same report drawn by Qt's own text drawing, a cell at a time, in the fonts the painter uses.
+void drawWithQt(const ReportDocument& doc, const QString& path) {
+    QPdfWriter writer(path);
+    writer.setPageLayout(doc.pageLayout());
+    const QSizeF points = doc.pageLayout().fullRectPoints().size();
+    const qreal scale = qMin(writer.width() / points.width(), writer.height() / points.height());
+    QPainter painter(&writer);
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        for (const LaidOutBand& band : doc.page(i).bands) {
+            for (const LaidOutCell& cell : band.cells) {
+                const ReportStyle& style = doc.styles().at(cell.style);
+                QFont font(doc.fontFamily());
+                font.setPointSizeF(style.pointSize * scale / (writer.logicalDpiY() / 72.0));
+                font.setBold(style.bold);
+                font.setItalic(style.italic);
+                font.setHintingPreference(QFont::PreferNoHinting);
+                painter.setFont(QFont(font, &writer));
+                painter.setPen(style.color);
+                const QRectF r = cell.rect.translated(band.rect.topLeft());
+                painter.drawText(QRectF(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale),
+                                 int(style.alignment), cell.text);
+            }
+        }
+    }
+}
+
+struct WordBox {
+    int page = 0;
+    QString text;
+    QRectF box; // in points
+};
+
+// Every word of a PDF with its box, in reading order.
+std::vector<WordBox> wordBoxes(const QString& pdf) {
+    const QString html =
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" "
+                       "xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>"));
+    std::vector<WordBox> words;
+    int page = 0;
+    for (const QString& line : html.split(QLatin1Char('\n'))) {
+        if (line.contains(QLatin1String("<page ")))
+            ++page;
+        const QRegularExpressionMatch m = word.match(line);
+        if (m.hasMatch())
+            words.push_back({page, m.captured(5),
+                             QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                    QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return words;
+}
+
 } // namespace
 
 class TestReportPdf : public QObject {
@@ -89,8 +204,13 @@ private slots:
     void failedExportReportsThePath();
     void cellTextSitsWhereItsAlignmentPutsIt_data();
     void cellTextSitsWhereItsAlignmentPutsIt();
+    void repeatedTextsSitWhereQtDrawsThem_data();
+    void repeatedTextsSitWhereQtDrawsThem();
+    void textsBeyondWhatIsKeptStayInPlace();
 
 private:
+    void compareWords(const QString& painted, const QString& byQt);
+
     QTemporaryDir m_dir;
 };
 
@@ -131,6 +251,9 @@ void TestReportPdf::exportWritesEveryPage() {
     QVERIFY(all.contains(QStringLiteral("FLT - Faults")));
     QVERIFY(all.contains(QRegularExpression(QStringLiteral("Descrição entrada 1\\b"))));
     QVERIFY(all.contains(QStringLiteral("Descrição entrada 60")));
+    // A number, a date and a time come out whole and in their columns' order.
+    QVERIFY2(all.contains(QRegularExpression(QStringLiteral("\\b1\\s+02/02/2024\\s+08:00\\b"))),
+             qPrintable(all));
     QVERIFY(all.contains(QStringLiteral("Operador José")));
     QVERIFY(all.contains(QStringLiteral("****")));
     QVERIFY(!all.contains(QStringLiteral("4711")));
@@ -205,6 +328,13 @@ void TestReportPdf::cellTextSitsWhereItsAlignmentPutsIt_data() {
     QTest::newRow("too wide and right-aligned: clipped to the cell")
         << int(Qt::AlignRight | vcenter) << QString(30, QLatin1Char('M')) << 50.0
         << QStringList{"right", "inside"};
+    QTest::newRow("digits right-aligned")
+        << int(Qt::AlignRight | vcenter) << "04/03/2024 08:59" << 200.0 << QStringList{"right", "vcenter"};
+    QTest::newRow("digits centred") << int(Qt::AlignHCenter | vcenter) << "50000" << 200.0
+                                    << QStringList{"hcenter", "vcenter"};
+    QTest::newRow("digits too wide: clipped to the cell")
+        << int(Qt::AlignLeft | vcenter) << QString(30, QLatin1Char('8')) << 50.0
+        << QStringList{"left", "inside"};
     QTest::newRow("line breaks and tabs: one line")
         << int(Qt::AlignLeft | vcenter) << "Mm\nMm\r\nMm\tMm" << 200.0 << QStringList{"left", "vcenter"};
 }
@@ -250,6 +380,76 @@ void TestReportPdf::cellTextSitsWhereItsAlignmentPutsIt() {
         QVERIFY2(ok, qPrintable(edge + QStringLiteral(": ") + shown));
     }
     QVERIFY(pageText(path, 1).contains(text.left(2)));
+}
+
+void TestReportPdf::repeatedTextsSitWhereQtDrawsThem_data() {
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<int>("direction"); // the application's
+    const int vcenter = Qt::AlignVCenter;
+    QTest::newRow("left") << int(Qt::AlignLeft | vcenter) << int(Qt::LeftToRight);
+    QTest::newRow("right") << int(Qt::AlignRight | vcenter) << int(Qt::LeftToRight);
+    QTest::newRow("centred, top") << int(Qt::AlignHCenter | Qt::AlignTop) << int(Qt::LeftToRight);
+    QTest::newRow("left, bottom") << int(Qt::AlignLeft | Qt::AlignBottom) << int(Qt::LeftToRight);
+    QTest::newRow("right, in a right-to-left application")
+        << int(Qt::AlignRight | vcenter) << int(Qt::RightToLeft);
+}
+
+// Texts drawn again from glyphs kept or laid out without shaping show the same words in the same places
+// as Qt's own drawing of each text on its own.
+void TestReportPdf::repeatedTextsSitWhereQtDrawsThem() {
+    QFETCH(int, alignment);
+    QFETCH(int, direction);
+    const Qt::LayoutDirection was = QGuiApplication::layoutDirection();
+    QGuiApplication::setLayoutDirection(Qt::LayoutDirection(direction));
+    const ReportDocument doc = repeatingRows(Qt::Alignment(alignment));
+    const QString painted = m_dir.filePath(QStringLiteral("rows.pdf"));
+    const QString byQt = m_dir.filePath(QStringLiteral("rows-qt.pdf"));
+    exportReportPdf(doc, painted);
+    drawWithQt(doc, byQt);
+    QGuiApplication::setLayoutDirection(was);
+    QVERIFY(wordBoxes(byQt).size() > 3 * 40 * 4);
+    compareWords(painted, byQt);
+}
+
+// Past the glyphs it keeps, the painter starts again; what it shapes again sits where Qt draws it.
+void TestReportPdf::textsBeyondWhatIsKeptStayInPlace() {
+    const ReportDocument doc = manyDistinctTexts();
+    const QString painted = m_dir.filePath(QStringLiteral("many.pdf"));
+    const QString byQt = m_dir.filePath(QStringLiteral("many-qt.pdf"));
+    exportReportPdf(doc, painted);
+    drawWithQt(doc, byQt);
+    QCOMPARE(wordBoxes(byQt).size(), size_t(9200 * 3)); // each text three words
+    compareWords(painted, byQt);
+}
+
+// The words of two PDFs in the same places: across, to a hundredth of a point; down, within a pixel of the
+// writer, since the painter puts a centred text on whole pixels.
+void TestReportPdf::compareWords(const QString& painted, const QString& byQt) {
+    const std::vector<WordBox> expected = wordBoxes(byQt);
+    const std::vector<WordBox> actual = wordBoxes(painted);
+    QCOMPARE(actual.size(), expected.size());
+    const qreal pixel = 72.0 / QPdfWriter(m_dir.filePath(QStringLiteral("probe.pdf"))).resolution();
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const WordBox& a = actual[i];
+        const WordBox& e = expected[i];
+        const QString shown = QStringLiteral("page %1 \"%2\" at %3,%4-%5,%6, Qt: \"%7\" at %8,%9-%10,%11")
+                                  .arg(a.page)
+                                  .arg(a.text)
+                                  .arg(a.box.left())
+                                  .arg(a.box.top())
+                                  .arg(a.box.right())
+                                  .arg(a.box.bottom())
+                                  .arg(e.text)
+                                  .arg(e.box.left())
+                                  .arg(e.box.top())
+                                  .arg(e.box.right())
+                                  .arg(e.box.bottom());
+        QVERIFY2(a.page == e.page && a.text == e.text, qPrintable(shown));
+        QVERIFY2(qAbs(a.box.left() - e.box.left()) < 0.01 && qAbs(a.box.right() - e.box.right()) < 0.01,
+                 qPrintable(shown));
+        QVERIFY2(qAbs(a.box.top() - e.box.top()) <= pixel && qAbs(a.box.bottom() - e.box.bottom()) <= pixel,
+                 qPrintable(shown));
+    }
 }
 
 QTEST_MAIN(TestReportPdf)
