@@ -59,14 +59,18 @@ bool PlainTextRun::isPlain(QStringView text) {
     return !text.isEmpty();
 }
 
-QTextLine PlainTextRun::shape(const QString& text) {
-    m_layout.setText(text);
-    m_layout.beginLayout();
-    QTextLine line = m_layout.createLine();
+QTextLine layOutOneLine(QTextLayout& layout, const QString& text) {
+    layout.setText(text);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
     line.setLineWidth(0x01000000);
     line.setPosition(QPointF(0, 0));
-    m_layout.endLayout();
+    layout.endLayout();
     return line;
+}
+
+QTextLine PlainTextRun::shape(const QString& text) {
+    return layOutOneLine(m_layout, text);
 }
 
 const PlainTextRun::Glyph& PlainTextRun::glyph(int s) {

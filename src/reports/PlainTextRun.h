@@ -14,6 +14,9 @@ namespace q4726 {
 // numbers, dates, times) laid out in one left-to-right line without shaping each text: every glyph, its
 // advance and the kerning of every pair of them are taken from the shaper once, the first time they are
 // met, so a text gets the glyphs, places and measures the shaper would give it.
+// Lays the text out as one line of the layout's font; the line is wider than any text, so nothing wraps.
+QTextLine layOutOneLine(QTextLayout& layout, const QString& text);
+
 class PlainTextRun {
 public:
     // `font` as resolved for the device the runs are drawn on.

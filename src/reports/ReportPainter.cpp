@@ -154,16 +154,7 @@ private:
         qsizetype cost = 0;
     };
 
-    // Lays the text out as one line in the painter's font; the line is wider than any text, so nothing wraps.
-    QTextLine layOut(const QString& text) {
-        m_layout.setText(text);
-        m_layout.beginLayout();
-        QTextLine line = m_layout.createLine();
-        line.setLineWidth(0x01000000);
-        line.setPosition(QPointF(0, 0));
-        m_layout.endLayout();
-        return line;
-    }
+    QTextLine layOut(const QString& text) { return layOutOneLine(m_layout, text); }
 
     // Placed in the rectangle by the alignment as the painter's own text drawing places it, and clipped to
     // it only when too wide, since clipping costs a clip path per item in a PDF.
