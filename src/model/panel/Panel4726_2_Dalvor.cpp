@@ -84,18 +84,18 @@ bool hidesZone(TModuleTypeWOD type) {
     }
 }
 
-// The whole-number Add of every record the dataset shows.
-std::vector<int> recordAddresses(Dataset& records) {
-    std::vector<int> addresses;
+// Each record the dataset shows whose Add is a whole number, in turn: found(address); then the first record
+// is current again.
+template <typename Found>
+void forEachRecordAddress(Dataset& records, Found found) {
     const int add = records.fieldIndex(kAdd);
     for (records.first(); !records.eof(); records.next()) {
         bool ok = false;
         const int address = records.field(add).toInt(&ok);
         if (ok)
-            addresses.push_back(address);
+            found(address);
     }
     records.first();
-    return addresses;
 }
 
 } // namespace
@@ -195,20 +195,18 @@ void TPanel4726_2_Dalvor::RebuildDeviceProps() {
         std::vector<std::tuple<int, std::vector<int>, std::vector<Module>>> loops;
         Dataset& loopRows = data().dsLoops();
         Dataset& moduleRows = data().dsModule();
-        const int add = moduleRows.fieldIndex(kAdd);
         for (loopRows.first(); !loopRows.eof(); loopRows.next()) {
             bool ok = false;
             const int loop = loopRows.field(kLoopNum).toInt(&ok);
             if (!ok || !devices().list(DeviceKind::Detector, loop))
                 continue;
+            std::vector<int> detectors;
+            forEachRecordAddress(data().dsDetector(), [&](int address) { detectors.push_back(address); });
             std::vector<Module> modules;
-            for (moduleRows.first(); !moduleRows.eof(); moduleRows.next()) {
-                const int address = moduleRows.field(add).toInt(&ok);
-                if (ok)
-                    modules.push_back({address, moduleText(moduleRows, kDeviceType)});
-            }
-            moduleRows.first();
-            loops.emplace_back(loop, recordAddresses(data().dsDetector()), std::move(modules));
+            forEachRecordAddress(moduleRows, [&](int address) {
+                modules.push_back({address, moduleText(moduleRows, kDeviceType)});
+            });
+            loops.emplace_back(loop, std::move(detectors), std::move(modules));
         }
         const EnumInfo& types = enumInfo<TModuleTypeWOD>();
         for (const auto& [loop, detectors, modules] : loops) {

@@ -8,43 +8,36 @@ namespace q4726 {
 
 namespace {
 
-// The file field behind a setting name, for detectors and for modules; null where the kind has none.
-// Names compare exactly, as the objects' accessors spell them.
+// The file field behind a setting name, for detectors and for modules; empty where the kind has none.
+// Names compare exactly, as the objects' accessors spell them. The fields are strings made once: reads look
+// fields up by them at every refresh.
 struct FieldRule {
     const char* name;
-    const char* detector;
-    const char* module;
+    QString detector;
+    QString module;
 };
 
 const FieldRule kFieldRules[] = {
-    {"Address", "Add", "Add"},
-    {"Device_Type", "Type", "Type"},
-    {"Description", "Desc", "Desc"},
-    {"Zone", "Zone", "Zone"},
-    {"OpMode", nullptr, "OpMode"},
-    {"DayOpMode", "OpMode", nullptr},
-    {"NightOpMode", "NightOpMode", nullptr},
-    {"Control", "Control", "Control"},
-    {"Activation_Group_1", nullptr, "ActGroup1"},
-    {"Mode_1", nullptr, "Mode1"},
-    {"Activation_Group_2", nullptr, "ActGroup2"},
-    {"Mode_2", nullptr, "Mode2"},
+    {"Address", QStringLiteral("Add"), QStringLiteral("Add")},
+    {"Device_Type", QStringLiteral("Type"), QStringLiteral("Type")},
+    {"Description", QStringLiteral("Desc"), QStringLiteral("Desc")},
+    {"Zone", QStringLiteral("Zone"), QStringLiteral("Zone")},
+    {"OpMode", {}, QStringLiteral("OpMode")},
+    {"DayOpMode", QStringLiteral("OpMode"), {}},
+    {"NightOpMode", QStringLiteral("NightOpMode"), {}},
+    {"Control", QStringLiteral("Control"), QStringLiteral("Control")},
+    {"Activation_Group_1", {}, QStringLiteral("ActGroup1")},
+    {"Mode_1", {}, QStringLiteral("Mode1")},
+    {"Activation_Group_2", {}, QStringLiteral("ActGroup2")},
+    {"Mode_2", {}, QStringLiteral("Mode2")},
 };
 
-// The field's name as a string made once: reads look fields up by it at every refresh.
+// Null where the kind has no field for the name.
 const QString* fieldOf(const QString& name, DeviceKind kind) {
-    static const std::vector<std::pair<QString, QString>> names = [] {
-        std::vector<std::pair<QString, QString>> made;
-        for (const FieldRule& rule : kFieldRules)
-            made.emplace_back(QString::fromLatin1(rule.detector ? rule.detector : ""),
-                              QString::fromLatin1(rule.module ? rule.module : ""));
-        return made;
-    }();
-    for (size_t i = 0; i < std::size(kFieldRules); ++i) {
-        const FieldRule& rule = kFieldRules[i];
+    for (const FieldRule& rule : kFieldRules) {
         if (name == QLatin1String(rule.name)) {
-            const char* field = kind == DeviceKind::Detector ? rule.detector : rule.module;
-            return field ? (kind == DeviceKind::Detector ? &names[i].first : &names[i].second) : nullptr;
+            const QString& field = kind == DeviceKind::Detector ? rule.detector : rule.module;
+            return field.isEmpty() ? nullptr : &field;
         }
     }
     return nullptr;

@@ -426,12 +426,7 @@ bool TPropBase::setSetting(int index, const QString& text) {
     const Shape* const shape = m_shape;
     const SettingInfo& info = shape->settings[size_t(index)];
     const Binding binding = m_bindings[size_t(index)];
-    const QString& accessor = info.accessor.isEmpty() ? info.name : info.accessor;
-    const auto stored = [&] {
-        if (binding.extra >= 0)
-            m_afterStore[size_t(binding.extra)]();
-        return info.plain ? true : Changed(accessor);
-    };
+    const auto stored = [&] { return storedField(info, binding); };
     switch (info.access) {
     case Access::Custom:
         return m_custom[size_t(binding.extra)].set(text);
@@ -474,6 +469,10 @@ bool TPropBase::setIntSetting(int index, qint32 value) {
         return info.plain ? true : Changed(info.name);
     }
     *static_cast<qint32*>(binding.field) = value;
+    return storedField(info, binding);
+}
+
+bool TPropBase::storedField(const SettingInfo& info, const Binding& binding) {
     if (binding.extra >= 0)
         m_afterStore[size_t(binding.extra)]();
     return info.plain ? true : Changed(info.accessor.isEmpty() ? info.name : info.accessor);

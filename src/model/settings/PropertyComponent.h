@@ -338,6 +338,8 @@ private:
     QString getSetting(int index);
     bool setSetting(int index, const QString& text);
     bool setIntSetting(int index, qint32 value);
+    // After a standard field was stored: its after-store step, then the change written unless plain.
+    bool storedField(const SettingInfo& info, const Binding& binding);
     // False, with the name recorded, for a name no setting was declared under.
     bool acceptsMetadata(const char* setter, const QString& name);
     bool failChange(const QString& propName, const QString& message);
